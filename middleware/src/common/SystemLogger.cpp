@@ -1,0 +1,103 @@
+#include "rtm/SystemLogger.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <ostream>
+#include <vector>
+
+namespace RTC {
+namespace {
+
+constexpr const char* kLevelNames[] = {"SILENT", "FATAL", "ERROR",   "WARN",    "INFO",
+                                       "DEBUG",  "TRACE", "VERBOSE", "PARANOID"};
+
+struct Sink {
+  std::mutex mutex;
+  std::shared_ptr<std::ostream> stream;
+  std::atomic<int> threshold{Logger::SILENT};
+};
+
+Sink& sink() {
+  static Sink s;
+  return s;
+}
+
+std::string timestamp() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[32];
+  const size_t n = std::strftime(text, sizeof text, "%b %d %H:%M:%S", &local);
+  std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(millis));
+  return text;
+}
+
+}  // namespace
+
+Logger::Logger(const char* name) : m_name(name ? name : "") {}
+
+bool Logger::isEnabled(Level level) const {
+  return level != SILENT && level <= sink().threshold.load(std::memory_order_relaxed);
+}
+
+void Logger::write(Level level, const std::string& message) const {
+  Sink& s = sink();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (!s.stream || !isEnabled(level)) return;
+  *s.stream << timestamp() << ' ' << toString(level) << ": " << m_name << ": " << message
+            << std::endl;
+}
+
+void Logger::configure(Level threshold, std::shared_ptr<std::ostream> stream) {
+  Sink& s = sink();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.stream = std::move(stream);
+  s.threshold.store(s.stream ? threshold : SILENT, std::memory_order_relaxed);
+}
+
+Logger::Level Logger::threshold() {
+  return static_cast<Level>(sink().threshold.load(std::memory_order_relaxed));
+}
+
+bool Logger::parseLevel(const std::string& text, Level& level) {
+  std::string upper(text);
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  for (int i = SILENT; i <= PARANOID; ++i) {
+    if (upper == kLevelNames[i]) {
+      level = static_cast<Level>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* Logger::toString(Level level) { return kLevelNames[level]; }
+
+std::string logFormat(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text;
+  if (length > 0) {
+    std::vector<char> buffer(static_cast<size_t>(length) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    text.assign(buffer.data(), static_cast<size_t>(length));
+  }
+  va_end(args);
+  return text;
+}
+
+}  // namespace RTC
