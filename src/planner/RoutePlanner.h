@@ -1,0 +1,50 @@
+#ifndef ITINERIX_PLANNER_ROUTEPLANNER_H
+#define ITINERIX_PLANNER_ROUTEPLANNER_H
+
+#include <vector>
+
+#include "geometry/Vec2.h"
+#include "planner/Area.h"
+#include "planner/SearchState.h"
+
+namespace itinerix {
+
+// Result of point location for a point that no area contains.
+constexpr int kNoArea = -1;
+
+// The planner of one cycle over its own copy of the area list. Location and
+// search leave it unchanged.
+class RoutePlanner {
+ public:
+  RoutePlanner(std::vector<Area> areas, double robotVelocity, double constB);
+
+  // Id of the first area in list order that contains p, or kNoArea. An area
+  // whose id is -1 is indistinguishable from no area here.
+  int getAreaId(Vec2 p) const;
+  // Position of that same area, or kNoArea.
+  int getAreaIndex(Vec2 p) const;
+
+  // Chain of area copies from the start's area to the goal's area, or empty
+  // when both lie in one area, no chain exists, or either point lies in no area.
+  std::vector<Area> searchRoute(Vec2 start, Vec2 goal) const;
+
+  const std::vector<Area>& areas() const { return m_areas; }
+  double robotVelocity() const { return m_robotVelocity; }
+  double constB() const { return m_constB; }
+
+ private:
+  // robotVelocity - density * constB; the search enters nothing from an area
+  // whose speed is <= 0 (a NaN speed is not stopped).
+  double speedOf(int index) const;
+  SearchState seedSearch(Vec2 start, Vec2 goal) const;
+  void expand(SearchState& state, int cur, Vec2 goal) const;
+  std::vector<Area> buildRoute(const SearchState& state) const;
+
+  double m_robotVelocity;
+  double m_constB;
+  std::vector<Area> m_areas;
+};
+
+}  // namespace itinerix
+
+#endif  // ITINERIX_PLANNER_ROUTEPLANNER_H

@@ -1,0 +1,18 @@
+#ifndef ITINERIX_PLANNER_SEARCHNODE_H
+#define ITINERIX_PLANNER_SEARCHNODE_H
+
+namespace itinerix {
+
+// Search bookkeeping of one area, indexed by its position in the planner.
+// cost and estimate are set once, before the area is queued, and never change.
+struct SearchNode {
+  bool open = false;
+  bool closed = false;
+  double cost = 0;
+  double estimate = 0;
+  int parent = 0;
+};
+
+}  // namespace itinerix
+
+#endif  // ITINERIX_PLANNER_SEARCHNODE_H

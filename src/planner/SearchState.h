@@ -1,0 +1,33 @@
+#ifndef ITINERIX_PLANNER_SEARCHSTATE_H
+#define ITINERIX_PLANNER_SEARCHSTATE_H
+
+#include <cstddef>
+#include <vector>
+
+#include "planner/SearchNode.h"
+
+namespace itinerix {
+
+// Bookkeeping of one route search. The open list is ordered by
+// key = cost + estimate / 2.0 as insertOpen builds it.
+struct SearchState {
+  SearchState(int start, int goal, std::size_t areaCount);
+
+  int startIndex;
+  int goalIndex;
+  std::vector<SearchNode> nodes;
+  std::vector<int> openList;
+
+  bool hasOpen() const { return !openList.empty(); }
+  // Removes the front of a non-empty open list, marks it closed and returns it.
+  int takeFirstOpen();
+  // Marks the area open and inserts it before the first queued area whose key
+  // is strictly greater, else at the end: ties keep arrival order, a NaN key
+  // goes to the end, and a queued NaN key is walked past.
+  void insertOpen(int index);
+  double key(int index) const;
+};
+
+}  // namespace itinerix
+
+#endif  // ITINERIX_PLANNER_SEARCHSTATE_H
