@@ -1,0 +1,26 @@
+// The ORB, the standard RTC/SDO/OpenRTM types and the portability macros a
+// component source expects after including any OpenRTM header.
+#ifndef RTM_RTC_H
+#define RTM_RTC_H
+
+#include <rtm/config_rtc.h>
+
+#include <omniORB4/CORBA.h>
+
+#include <coil/Properties.h>
+#include <rtm/idl/OpenRTMSkel.h>
+
+#define DLL_EXPORT
+#define WINAPI
+
+// Under the C++ mapping 1.1 every servant is reference counted, so the old
+// base class name means the plain servant base.
+#ifdef RTC_CORBA_CXXMAPPING11
+#define RefCountServantBase ServantBase
+#endif
+
+namespace RTC {
+typedef coil::Properties Properties;
+}
+
+#endif  // RTM_RTC_H

@@ -1,0 +1,7 @@
+// Stub side of the basic data types (module RTC); with omniORB both sides live in one header.
+#ifndef RTM_IDL_BASICDATATYPESTUB_H
+#define RTM_IDL_BASICDATATYPESTUB_H
+
+#include "BasicDataType.hh"
+
+#endif  // RTM_IDL_BASICDATATYPESTUB_H

@@ -1,0 +1,7 @@
+// Skeleton side of the extended data types (module RTC); with omniORB both sides live in one header.
+#ifndef RTM_IDL_EXTENDEDDATATYPESSKEL_H
+#define RTM_IDL_EXTENDEDDATATYPESSKEL_H
+
+#include "ExtendedDataTypes.hh"
+
+#endif  // RTM_IDL_EXTENDEDDATATYPESSKEL_H

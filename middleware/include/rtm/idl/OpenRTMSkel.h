@@ -1,0 +1,7 @@
+// Skeleton side of the OpenRTM interfaces; with omniORB both sides live in one header.
+#ifndef RTM_IDL_OPENRTMSKEL_H
+#define RTM_IDL_OPENRTMSKEL_H
+
+#include "OpenRTM.hh"
+
+#endif  // RTM_IDL_OPENRTMSKEL_H

@@ -1,0 +1,7 @@
+// Skeleton side of the SDOPackage interfaces; with omniORB both sides live in one header.
+#ifndef RTM_IDL_SDOPACKAGESKEL_H
+#define RTM_IDL_SDOPACKAGESKEL_H
+
+#include "SDOPackage.hh"
+
+#endif  // RTM_IDL_SDOPACKAGESKEL_H
