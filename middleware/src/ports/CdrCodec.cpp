@@ -1,0 +1,48 @@
+#include "ports/CdrCodec.h"
+
+#include <cstring>
+#include <memory>
+
+namespace RTC {
+namespace ports {
+
+const char* toString(ByteOrder order) {
+  switch (order) {
+    case ByteOrder::Little:
+      return "little";
+    case ByteOrder::Big:
+      return "big";
+  }
+  return "?";
+}
+
+std::string describe(const CORBA::Exception& e) {
+  std::string text = e._name();
+  if (const auto* system = CORBA::SystemException::_downcast(&e)) {
+    const char* minor = system->NP_minorString();
+    text += " (";
+    text += minor ? minor : std::to_string(system->minor());
+    text += ")";
+  }
+  return text;
+}
+
+namespace detail {
+
+AlignedView::AlignedView(const unsigned char* data, std::size_t length)
+    : m_data(const_cast<unsigned char*>(data)) {
+  if (reinterpret_cast<std::uintptr_t>(data) % 8 == 0 && data) return;
+  m_copy = std::make_unique<std::uint64_t[]>(length / 8 + 1);
+  if (length) std::memcpy(m_copy.get(), data, length);
+  m_data = m_copy.get();
+}
+
+std::string trailingProblem(const cdrMemoryStream& stream, std::size_t length) {
+  const std::size_t used = stream.currentInputPtr();
+  if (used == length) return std::string();
+  return std::to_string(length - used) + " octets after the end of the sample";
+}
+
+}  // namespace detail
+}  // namespace ports
+}  // namespace RTC

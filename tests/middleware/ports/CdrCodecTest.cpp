@@ -1,0 +1,179 @@
+#include "ports/CdrCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "ExtendedDataTypes.hh"
+#include "Samples.h"
+
+namespace {
+
+using RTC::ports::ByteOrder;
+using RTC::ports::CdrBytes;
+using RTC::ports::decodeCdr;
+using RTC::ports::encodeCdr;
+
+RTC::TimedPose2D referencePose() {
+  RTC::TimedPose2D p;
+  p.tm.sec = 1;
+  p.tm.nsec = 2;
+  p.data.position.x = 1.0;
+  p.data.position.y = 2.0;
+  p.data.heading = 0.5;
+  return p;
+}
+
+TEST(CdrCodec, TimedStringMatchesTheReferenceOctetsInBothOrders) {
+  RTC::TimedString s;
+  s.tm.sec = 1;
+  s.tm.nsec = 2;
+  s.data = "ab";
+  EXPECT_EQ(encodeCdr(s, ByteOrder::Little),
+            (CdrBytes{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0x61, 0x62, 0}));
+  EXPECT_EQ(encodeCdr(s, ByteOrder::Big),
+            (CdrBytes{0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0x61, 0x62, 0}));
+}
+
+TEST(CdrCodec, StringOctetsTravelUnconverted) {
+  const CdrBytes bytes = encodeCdr(samples::timedString(0, "\xc3\xa9\xff"), ByteOrder::Little);
+  EXPECT_EQ(CdrBytes(bytes.begin() + 8, bytes.end()), (CdrBytes{4, 0, 0, 0, 0xc3, 0xa9, 0xff, 0}));
+  RTC::TimedString back;
+  ASSERT_EQ(decodeCdr(bytes.data(), bytes.size(), ByteOrder::Little, back), "");
+  EXPECT_STREQ(back.data.in(), "\xc3\xa9\xff");
+}
+
+TEST(CdrCodec, TimedPose2DMatchesTheReferenceOctetsInBothOrders) {
+  EXPECT_EQ(encodeCdr(referencePose(), ByteOrder::Little),
+            (CdrBytes{1, 0, 0, 0, 2, 0, 0, 0,                  // tm
+                      0, 0, 0, 0, 0, 0, 0xf0, 0x3f,            // x = 1.0
+                      0, 0, 0, 0, 0, 0, 0, 0x40,               // y = 2.0
+                      0, 0, 0, 0, 0, 0, 0xe0, 0x3f}));         // heading = 0.5
+  EXPECT_EQ(encodeCdr(referencePose(), ByteOrder::Big),
+            (CdrBytes{0, 0, 0, 1, 0, 0, 0, 2,                  // tm
+                      0x3f, 0xf0, 0, 0, 0, 0, 0, 0,            // x
+                      0x40, 0, 0, 0, 0, 0, 0, 0,               // y
+                      0x3f, 0xe0, 0, 0, 0, 0, 0, 0}));         // heading
+}
+
+TEST(CdrCodec, ReferenceOctetsDecodeBackInBothOrders) {
+  for (ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
+    const CdrBytes bytes = encodeCdr(referencePose(), order);
+    RTC::TimedPose2D back;
+    EXPECT_EQ(decodeCdr(bytes.data(), bytes.size(), order, back), "") << toString(order);
+    EXPECT_EQ(back.tm.sec, 1u);
+    EXPECT_EQ(back.tm.nsec, 2u);
+    EXPECT_EQ(back.data.position.x, 1.0);
+    EXPECT_EQ(back.data.position.y, 2.0);
+    EXPECT_EQ(back.data.heading, 0.5);
+  }
+}
+
+// Decoding starts at an address that is not a multiple of 8; the doubles
+// must still be read at payload offsets 8, 16, 24.
+TEST(CdrCodec, DecodesFromAMisalignedBuffer) {
+  const CdrBytes bytes = encodeCdr(samples::pose(3, 2.5, 2), ByteOrder::Little);
+  std::vector<unsigned char> shifted(bytes.size() + 1);
+  std::copy(bytes.begin(), bytes.end(), shifted.begin() + 1);
+  VEQ::TimedPose2D back;
+  ASSERT_EQ(decodeCdr(shifted.data() + 1, bytes.size(), ByteOrder::Little, back), "");
+  EXPECT_TRUE(back == samples::pose(3, 2.5, 2));
+}
+
+template <class T>
+T roundTrip(const T& value, ByteOrder order) {
+  const CdrBytes bytes = encodeCdr(value, order);
+  T back;
+  EXPECT_EQ(decodeCdr(bytes.data(), bytes.size(), order, back), "");
+  return back;
+}
+
+TEST(CdrCodec, PortRecordsRoundTripExactlyInBothOrders) {
+  for (ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
+    SCOPED_TRACE(toString(order));
+    EXPECT_TRUE(roundTrip(samples::timedString(5, ""), order) == samples::timedString(5, ""));
+    EXPECT_TRUE(roundTrip(samples::timedString(6, "Itinerix:SUCCESS"), order) ==
+                samples::timedString(6, "Itinerix:SUCCESS"));
+    EXPECT_TRUE(roundTrip(samples::pose(7, -3.25), order) == samples::pose(7, -3.25));
+    EXPECT_TRUE(roundTrip(samples::pose(8, 1e-300, 3), order) == samples::pose(8, 1e-300, 3));
+    EXPECT_TRUE(roundTrip(samples::poseSeq(9, 0), order) == samples::poseSeq(9, 0));
+    EXPECT_TRUE(roundTrip(samples::poseSeq(10, 3, 2), order) == samples::poseSeq(10, 3, 2));
+    EXPECT_TRUE(roundTrip(samples::poseVelSeq(11, 10000), order) ==
+                samples::poseVelSeq(11, 10000));
+  }
+}
+
+// Octets that are no valid encoding never produce a value.
+// Builders, not octets: the cases are made before omniORB has initialised.
+struct GarbageCase {
+  const char* name;
+  CdrBytes (*bytes)();
+  ByteOrder order;
+};
+
+CdrBytes littleString() { return encodeCdr(samples::timedString(1, "ab"), ByteOrder::Little); }
+
+CdrBytes claimedLength(CORBA::ULong count) {
+  // tm, then the id sequence claims count elements and nothing follows.
+  return CdrBytes{1,
+                  0,
+                  0,
+                  0,
+                  2,
+                  0,
+                  0,
+                  0,
+                  static_cast<unsigned char>(count),
+                  static_cast<unsigned char>(count >> 8),
+                  static_cast<unsigned char>(count >> 16),
+                  static_cast<unsigned char>(count >> 24),
+                  0,
+                  0,
+                  0,
+                  0};
+}
+
+class GarbageTest : public ::testing::TestWithParam<GarbageCase> {};
+
+TEST_P(GarbageTest, IsRejectedAndLeavesTheTargetUntouched) {
+  const GarbageCase& c = GetParam();
+  const CdrBytes bytes = c.bytes();
+  VEQ::TimedPose2DSeq target = samples::poseSeq(42, 2, 1);
+  RTC::TimedString text = samples::timedString(42, "keep");
+  const std::string seqProblem = decodeCdr(bytes.data(), bytes.size(), c.order, target);
+  const std::string textProblem = decodeCdr(bytes.data(), bytes.size(), c.order, text);
+  EXPECT_NE(seqProblem, "");
+  EXPECT_NE(textProblem, "");
+  EXPECT_TRUE(target == samples::poseSeq(42, 2, 1));
+  EXPECT_TRUE(text == samples::timedString(42, "keep"));
+}
+
+CdrBytes empty() { return {}; }
+CdrBytes truncated() {
+  CdrBytes b = littleString();
+  b.pop_back();
+  return b;
+}
+CdrBytes withTrailingOctet() {
+  CdrBytes b = littleString();
+  b.push_back(0);
+  return b;
+}
+CdrBytes fourBillion() { return claimedLength(0xfffffff0u); }
+CdrBytes twoBillion() { return claimedLength(0x80000000u); }
+CdrBytes aMillion() { return claimedLength(1000000u); }
+
+INSTANTIATE_TEST_SUITE_P(
+    CdrCodec, GarbageTest,
+    ::testing::Values(
+        GarbageCase{"Empty", empty, ByteOrder::Little},
+        GarbageCase{"Truncated", truncated, ByteOrder::Little},
+        GarbageCase{"WrongByteOrder", littleString, ByteOrder::Big},
+        GarbageCase{"TrailingOctet", withTrailingOctet, ByteOrder::Little},
+        GarbageCase{"LengthOfFourBillion", fourBillion, ByteOrder::Little},
+        GarbageCase{"LengthOfTwoBillion", twoBillion, ByteOrder::Little},
+        GarbageCase{"LengthOfAMillion", aMillion, ByteOrder::Little}),
+    [](const ::testing::TestParamInfo<GarbageCase>& c) { return c.param.name; });
+
+}  // namespace
