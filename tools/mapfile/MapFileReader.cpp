@@ -257,15 +257,23 @@ ZUV::TimedAreaInfo readMap(const Json& document) {
 }
 
 // nlohmann's message reads "[json.exception.parse_error.101] parse error at
-// line L, column C: syntax error while parsing value - <what>"; keep <what>.
+// line L, column C: syntax error while parsing value - <what>[; last read:
+// '<text>'][; expected <token>]"; keep <what> and the expectation. The text
+// last read repeats the file with its control characters escaped.
 std::string syntaxProblem(const std::string& message) {
   const std::size_t dash = message.find(" - ");
-  if (dash != std::string::npos) {
-    return message.substr(dash + 3);
-  }
   const std::size_t column = message.find("column ");
   const std::size_t colon = column == std::string::npos ? column : message.find(": ", column);
-  return colon == std::string::npos ? message : message.substr(colon + 2);
+  std::string problem = dash != std::string::npos    ? message.substr(dash + 3)
+                        : colon != std::string::npos ? message.substr(colon + 2)
+                                                     : message;
+  const std::string lastRead = "; last read: '";
+  const std::size_t start = problem.find(lastRead);
+  if (start != std::string::npos) {
+    const std::size_t end = problem.find("'; ", start + lastRead.size());
+    problem.erase(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+  }
+  return problem;
 }
 
 // byte is the 1-based offset of the character at which parsing stopped.
