@@ -36,15 +36,24 @@ std::vector<Area> RoutePlanner::searchRoute(Vec2 start, Vec2 goal) const {
   if (s == g || s == kNoArea || g == kNoArea) {
     return {};
   }
+  const SearchState state = search(start, goal);
+  if (!state.nodes[state.goalIndex].closed) {
+    return {};
+  }
+  return buildRoute(state);
+}
+
+SearchState RoutePlanner::search(Vec2 start, Vec2 goal) const {
   SearchState state = seedSearch(start, goal);
   while (state.hasOpen()) {
     const int cur = state.takeFirstOpen();
+    // The goal is accepted when it is taken, not when it is first reached.
     if (cur == state.goalIndex) {
-      return buildRoute(state);
+      break;
     }
     expand(state, cur, goal);
   }
-  return {};
+  return state;
 }
 
 SearchState RoutePlanner::seedSearch(Vec2 start, Vec2 goal) const {

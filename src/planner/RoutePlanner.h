@@ -28,6 +28,11 @@ class RoutePlanner {
   // when both lie in one area, no chain exists, or either point lies in no area.
   std::vector<Area> searchRoute(Vec2 start, Vec2 goal) const;
 
+  // The search behind searchRoute, for inspection: seeds from the start's
+  // area and runs until the goal's area is taken (then it is closed) or the
+  // queue is empty. Both points must lie in areas, in different ones.
+  SearchState search(Vec2 start, Vec2 goal) const;
+
   const std::vector<Area>& areas() const { return m_areas; }
   double robotVelocity() const { return m_robotVelocity; }
   double constB() const { return m_constB; }
