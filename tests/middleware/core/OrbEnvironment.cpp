@@ -1,0 +1,34 @@
+// One ORB per test binary, on the loopback interface. Anys need the ORB's
+// type-code machinery, so every test binary of the core starts one.
+#include <gtest/gtest.h>
+
+#include <omniORB4/CORBA.h>
+
+#include "common/Orb.h"
+
+namespace {
+
+class OrbEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    int argc = 3;
+    const char* argv[] = {"test", "-ORBendPoint", "giop:tcp:127.0.0.1:", nullptr};
+    m_orb = CORBA::ORB_init(argc, const_cast<char**>(argv));
+    CORBA::Object_var object = m_orb->resolve_initial_references("RootPOA");
+    PortableServer::POA_var poa = PortableServer::POA::_narrow(object);
+    poa->the_POAManager()->activate();
+    RTC::detail::setOrb(m_orb, poa);
+  }
+  void TearDown() override {
+    RTC::detail::clearOrb();
+    m_orb->destroy();
+  }
+
+ private:
+  CORBA::ORB_var m_orb;
+};
+
+const ::testing::Environment* const kOrbEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OrbEnvironment);
+
+}  // namespace
