@@ -27,6 +27,11 @@ ZUV::TimedAreaInfo parseMapText(const std::string& text, const std::string& sour
 // read back bit for bit (non-finite ones as "nan", "inf", "-inf").
 std::string formatMapText(const ZUV::TimedAreaInfo& map);
 
+// A coordinate as the format writes it: the shortest text that reads back to
+// the same double, or "nan", "inf", "-inf" (quotes included) for the values
+// JSON numbers cannot hold. NaN payloads and signs are not kept.
+std::string formatMapNumber(double value);
+
 // Writes formatMapText(map) to path; throws MapFileError when the file cannot be written.
 void writeMapFile(const std::string& path, const ZUV::TimedAreaInfo& map);
 

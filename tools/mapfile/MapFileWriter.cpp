@@ -12,20 +12,8 @@
 namespace itinerix {
 namespace {
 
-// Shortest text that reads back to the same double; the reader's strings for
-// the values JSON cannot hold.
-std::string formatCoordinate(double value) {
-  if (std::isnan(value)) {
-    return "\"nan\"";
-  }
-  if (std::isinf(value)) {
-    return value > 0 ? "\"inf\"" : "\"-inf\"";
-  }
-  return nlohmann::json(value).dump();
-}
-
 std::string formatPoint(const RTC::Point2D& p) {
-  return "[" + formatCoordinate(p.x) + ", " + formatCoordinate(p.y) + "]";
+  return "[" + formatMapNumber(p.x) + ", " + formatMapNumber(p.y) + "]";
 }
 
 void writeArea(std::ostream& out, const ZUV::AreaInfo& area) {
@@ -44,6 +32,16 @@ void writeArea(std::ostream& out, const ZUV::AreaInfo& area) {
 }
 
 }  // namespace
+
+std::string formatMapNumber(double value) {
+  if (std::isnan(value)) {
+    return "\"nan\"";
+  }
+  if (std::isinf(value)) {
+    return value > 0 ? "\"inf\"" : "\"-inf\"";
+  }
+  return nlohmann::json(value).dump();
+}
 
 std::string formatMapText(const ZUV::TimedAreaInfo& map) {
   std::ostringstream out;
