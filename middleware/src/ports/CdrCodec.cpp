@@ -16,17 +16,6 @@ const char* toString(ByteOrder order) {
   return "?";
 }
 
-std::string describe(const CORBA::Exception& e) {
-  std::string text = e._name();
-  if (const auto* system = CORBA::SystemException::_downcast(&e)) {
-    const char* minor = system->NP_minorString();
-    text += " (";
-    text += minor ? minor : std::to_string(system->minor());
-    text += ")";
-  }
-  return text;
-}
-
 namespace detail {
 
 AlignedView::AlignedView(const unsigned char* data, std::size_t length)

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "ports/CorbaError.h"
+
 namespace RTC {
 namespace ports {
 
@@ -22,10 +24,6 @@ using CdrBytes = std::vector<unsigned char>;
 // One encoded sample, shared by the connectors and publisher queues that
 // send it.
 using CdrSample = std::shared_ptr<const CdrBytes>;
-
-// One line naming a CORBA exception and, for system exceptions, the minor
-// code: "MARSHAL (MARSHAL_PassEndOfMessage)".
-std::string describe(const CORBA::Exception& e);
 
 template <class T>
 CdrBytes encodeCdr(const T& value, ByteOrder order) {

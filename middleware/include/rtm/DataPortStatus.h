@@ -1,0 +1,33 @@
+// Result of one data-port transfer, per connector.
+#ifndef RTM_DATAPORTSTATUS_H
+#define RTM_DATAPORTSTATUS_H
+
+#include <vector>
+
+namespace RTC {
+
+struct DataPortStatus {
+  enum Enum {
+    PORT_OK,
+    PORT_ERROR,
+    BUFFER_ERROR,
+    BUFFER_FULL,
+    BUFFER_EMPTY,
+    BUFFER_TIMEOUT,
+    SEND_FULL,
+    SEND_TIMEOUT,
+    RECV_EMPTY,
+    RECV_TIMEOUT,
+    INVALID_ARGS,
+    PRECONDITION_NOT_MET,
+    CONNECTION_LOST,
+    UNKNOWN_ERROR
+  };
+  static const char* toString(Enum status);
+};
+
+typedef std::vector<DataPortStatus::Enum> DataPortStatusList;
+
+}  // namespace RTC
+
+#endif  // RTM_DATAPORTSTATUS_H

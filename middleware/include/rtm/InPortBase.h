@@ -1,0 +1,63 @@
+// The type-independent part of an InPort: connectors that each get their own
+// InPortCdr object and buffer, the advertised profile, the connection checks.
+#ifndef RTM_INPORTBASE_H
+#define RTM_INPORTBASE_H
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <coil/Properties.h>
+#include <rtm/PortBase.h>
+
+#include "ports/DataTypeName.h"
+
+namespace RTC {
+namespace ports {
+class InPortReceiver;
+}
+
+class InPortBase : public PortBase {
+ public:
+  InPortBase(const char* name, const ports::DataTypeName& dataType);
+  // shutdownPort()
+  ~InPortBase() override;
+
+  // The port's options (port.inport.<name>.* over port.inport.dataport.*):
+  // the base of every connector's buffer settings, also advertised.
+  void init(coil::Properties& prop);
+  const coil::Properties& properties() const { return m_properties; }
+
+  // Whether the first connector's buffer holds an unread sample; false
+  // without connector.
+  virtual bool isNew();
+  // True without connector or when the first connector's buffer holds no
+  // unread sample.
+  virtual bool isEmpty();
+  // The oldest unread sample of the first connector into the bound variable.
+  virtual bool read() = 0;
+
+ protected:
+  // A fresh typed buffer for one connector, shaped by conf.
+  virtual std::shared_ptr<ports::InPortReceiver> createReceiver(const coil::Properties& conf) = 0;
+  std::shared_ptr<ports::InPortReceiver> firstReceiver() const;
+
+  void prepareConnect(ConnectorProfile& profile) override;
+  ReturnCode_t publishInterfaces(ConnectorProfile& profile) override;
+  ReturnCode_t subscribeInterfaces(const ConnectorProfile& profile) override;
+  void unsubscribeInterfaces(const ConnectorProfile& profile) override;
+
+ private:
+  struct Connector;
+  std::shared_ptr<Connector> findConnector(const std::string& id) const;
+
+  const ports::DataTypeName m_dataType;
+  coil::Properties m_properties;
+  mutable std::mutex m_connectorsMutex;
+  std::vector<std::shared_ptr<Connector>> m_connectors;  // in connection order
+};
+
+}  // namespace RTC
+
+#endif  // RTM_INPORTBASE_H

@@ -1,0 +1,68 @@
+// The type-independent part of an OutPort: one publisher per connector, each
+// pushing to the connector's remote InPortCdr; a connector whose peer is lost
+// is dropped without disturbing the others.
+#ifndef RTM_OUTPORTBASE_H
+#define RTM_OUTPORTBASE_H
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <coil/Properties.h>
+#include <rtm/DataPortStatus.h>
+#include <rtm/PortBase.h>
+
+#include "ports/CdrCodec.h"
+#include "ports/DataTypeName.h"
+
+namespace RTC {
+namespace ports {
+class TaskQueue;
+}
+
+class OutPortBase : public PortBase {
+ public:
+  OutPortBase(const char* name, const ports::DataTypeName& dataType);
+  // shutdownPort(), then waits for pending connector drops.
+  ~OutPortBase() override;
+
+  // The port's options (port.outport.<name>.* over port.outport.dataport.*):
+  // the base of every connector's settings, also advertised.
+  void init(coil::Properties& prop);
+  const coil::Properties& properties() const { return m_properties; }
+
+  // Result of the last write for connector index (in connection order);
+  // UNKNOWN_ERROR for an index the last write did not reach.
+  DataPortStatus::Enum getStatus(int index);
+  DataPortStatusList getStatusList();
+
+ protected:
+  using Encoder = std::function<ports::CdrBytes(ports::ByteOrder)>;
+  // Sends one sample, encoded at most once per byte order, to every
+  // connector. True only if every connector accepted it; false without
+  // connector. A connector found lost is dropped (disconnect(id), on a
+  // worker thread) and logged.
+  bool writeEncoded(const Encoder& encode);
+
+  void prepareConnect(ConnectorProfile& profile) override;
+  ReturnCode_t publishInterfaces(ConnectorProfile& profile) override;
+  ReturnCode_t subscribeInterfaces(const ConnectorProfile& profile) override;
+  void unsubscribeInterfaces(const ConnectorProfile& profile) override;
+
+ private:
+  struct Connector;
+  void dropLost(const std::string& id);
+
+  const ports::DataTypeName m_dataType;
+  coil::Properties m_properties;
+  std::unique_ptr<ports::TaskQueue> m_reaper;
+  mutable std::mutex m_connectorsMutex;
+  std::vector<std::shared_ptr<Connector>> m_connectors;  // in connection order
+  DataPortStatusList m_lastStatus;
+};
+
+}  // namespace RTC
+
+#endif  // RTM_OUTPORTBASE_H

@@ -1,0 +1,91 @@
+// The servant of one RTC::PortService and the connection protocol every port
+// shares: connector ids, the notify_connect chain along the profile's port
+// list, the notify_disconnect chain, and the stored connector profiles.
+// Kinds of port add what they publish into and read from a connector profile.
+#ifndef RTM_PORTBASE_H
+#define RTM_PORTBASE_H
+
+#include <mutex>
+#include <string>
+
+#include <rtm/RTC.h>
+#include <rtm/SystemLogger.h>
+#include <rtm/idl/RTCSkel.h>
+
+namespace RTC {
+
+class PortBase : public virtual POA_RTC::PortService {
+ public:
+  explicit PortBase(const char* name = "");
+  // Deactivates the servant if it is still active. A derived port calls
+  // shutdownPort() in its own destructor, while its parts still exist.
+  virtual ~PortBase();
+
+  // PortProfile.name: "<instance>.<port>" once an owner is set.
+  const char* getName() const;
+  // Stores owner in PortProfile.owner and prefixes the name with
+  // "<instanceName>." unless the given name already holds a '.'.
+  void setOwner(RTObject_ptr owner, const char* instanceName);
+  // Borrowed; activates the servant on the layer's POA on the first call.
+  PortService_ptr getPortRef();
+  // A new copy, as get_port_profile gives it.
+  PortProfile* getPortProfile();
+  // The owning component entered / left ACTIVE.
+  virtual void activateInterfaces();
+  virtual void deactivateInterfaces();
+  // disconnect_all(), then deactivates this port's CORBA objects. Idempotent.
+  void shutdownPort();
+
+  // RTC::PortService
+  PortProfile* get_port_profile() override;
+  ConnectorProfileList* get_connector_profiles() override;
+  ConnectorProfile* get_connector_profile(const char* connector_id) override;
+  ReturnCode_t connect(ConnectorProfile& connector_profile) override;
+  ReturnCode_t disconnect(const char* connector_id) override;
+  ReturnCode_t disconnect_all() override;
+  ReturnCode_t notify_connect(ConnectorProfile& connector_profile) override;
+  ReturnCode_t notify_disconnect(const char* connector_id) override;
+
+ protected:
+  // Called by connect() on the port it was invoked on, before the chain
+  // starts: a chance to add defaults to the profile.
+  virtual void prepareConnect(ConnectorProfile& profile);
+  // Append this port's part to profile.properties (before the next port).
+  virtual ReturnCode_t publishInterfaces(ConnectorProfile& profile) = 0;
+  // Read the other ports' parts (after the later ports have published).
+  virtual ReturnCode_t subscribeInterfaces(const ConnectorProfile& profile) = 0;
+  // Release what publish and subscribe made for this connector id; called
+  // once per stored profile, also after a failed connect.
+  virtual void unsubscribeInterfaces(const ConnectorProfile& profile) = 0;
+
+  // PortProfile.properties: sets key to a string value, replacing it.
+  void setProperty(const char* key, const char* value);
+  // Adds one interface to PortProfile.interfaces.
+  void addInterface(const PortInterfaceProfile& iface);
+  // The instance name given to setOwner ("" before), and the port name
+  // given at construction.
+  std::string instanceName() const;
+  std::string shortName() const;
+
+  Logger rtclog;
+
+ private:
+  bool holdsConnector(const char* connector_id) const;
+  ReturnCode_t connectNext(ConnectorProfile& profile);
+  ReturnCode_t disconnectNext(const ConnectorProfile& profile);
+  void storeConnector(const ConnectorProfile& profile);
+  void cleanUpFailedConnect(const ConnectorProfile& profile);
+  void deactivatePortServant();
+
+  mutable std::mutex m_mutex;  // guards everything below; never held across a remote call
+  PortProfile m_profile;
+  std::string m_shortName;
+  std::string m_instanceName;
+  PortService_var m_objref;
+  PortableServer::ObjectId_var m_servantId;
+  bool m_shutDown = false;
+};
+
+}  // namespace RTC
+
+#endif  // RTM_PORTBASE_H

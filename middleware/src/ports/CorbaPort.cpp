@@ -1,0 +1,184 @@
+#include "rtm/CorbaPort.h"
+
+#include <utility>
+
+#include "coil/stringutil.h"
+#include "common/Orb.h"
+#include "ports/CorbaError.h"
+#include "ports/PortProperties.h"
+#include "ports/Servant.h"
+#include "rtm/NVUtil.h"
+
+namespace RTC {
+namespace {
+
+bool strictConnection(const ConnectorProfile& profile, const coil::Properties& portProps) {
+  std::string strictness = NVUtil::toString(profile.properties, "port.connection.strictness");
+  if (strictness.empty()) strictness = portProps.getProperty("connection.strictness");
+  coil::normalize(strictness);
+  return strictness == "strict";
+}
+
+// The IOR text for a required interface: the new-form key names the
+// provider's key; the old form "port.<type>.<instance>" holds the IOR.
+std::string providerIor(const ConnectorProfile& profile, const std::string& requiredKey,
+                        const std::string& oldKey) {
+  const std::string named = NVUtil::toString(profile.properties, requiredKey.c_str());
+  if (named.compare(0, 4, "IOR:") == 0) return named;
+  if (!named.empty()) {
+    const std::string ior = NVUtil::toString(profile.properties, named.c_str());
+    if (!ior.empty()) return ior;
+  }
+  return NVUtil::toString(profile.properties, oldKey.c_str());
+}
+
+}  // namespace
+
+CorbaPort::CorbaPort(const char* name) : PortBase(name) {
+  setProperty("port.port_type", "CorbaPort");
+}
+
+CorbaPort::~CorbaPort() { shutdownPort(); }
+
+void CorbaPort::init(coil::Properties& prop) {
+  m_properties = prop;
+  ports::advertiseOptions(prop, [this](const std::string& key, const std::string& value) {
+    setProperty(key.c_str(), value.c_str());
+  });
+}
+
+bool CorbaPort::registerProvider(const char* instance_name, const char* type_name,
+                                 PortableServer::RefCountServantBase& provider) {
+  {
+    std::lock_guard<std::mutex> lock(m_interfacesMutex);
+    for (const Provider& p : m_providers) {
+      if (p.instanceName == instance_name) return false;
+    }
+    ports::ActiveServant active;
+    std::string why;
+    if (!ports::activateServant(&provider, active, why)) {
+      RTC_ERROR(("provider %s cannot be registered: %s", instance_name, why.c_str()));
+      return false;
+    }
+    Provider entry{instance_name, type_name, ports::iorOf(active.ref), &provider,
+                   active.id._retn(), false};
+    // Reachable only while the owner is active; the IOR stays the same.
+    ports::deactivateServant(entry.id.in(), rtclog);
+    m_providers.push_back(std::move(entry));
+  }
+  PortInterfaceProfile iface;
+  iface.instance_name = CORBA::string_dup(instance_name);
+  iface.type_name = CORBA::string_dup(type_name);
+  iface.polarity = PROVIDED;
+  addInterface(iface);
+  return true;
+}
+
+bool CorbaPort::registerConsumer(const char* instance_name, const char* type_name,
+                                 CorbaConsumerBase& consumer) {
+  {
+    std::lock_guard<std::mutex> lock(m_interfacesMutex);
+    for (const Consumer& c : m_consumers) {
+      if (c.instanceName == instance_name) return false;
+    }
+    m_consumers.push_back(Consumer{instance_name, type_name, &consumer});
+  }
+  PortInterfaceProfile iface;
+  iface.instance_name = CORBA::string_dup(instance_name);
+  iface.type_name = CORBA::string_dup(type_name);
+  iface.polarity = REQUIRED;
+  addInterface(iface);
+  return true;
+}
+
+void CorbaPort::activateInterfaces() {
+  PortableServer::POA_ptr poa = detail::poa();
+  if (CORBA::is_nil(poa)) return;
+  std::lock_guard<std::mutex> lock(m_interfacesMutex);
+  for (Provider& p : m_providers) {
+    if (p.active) continue;
+    try {
+      poa->activate_object_with_id(p.id.in(), p.servant);
+      p.active = true;
+    } catch (const CORBA::Exception& e) {
+      RTC_ERROR(("provider %s cannot be activated: %s", p.instanceName.c_str(),
+                 ports::describe(e).c_str()));
+    }
+  }
+}
+
+void CorbaPort::deactivateInterfaces() {
+  std::lock_guard<std::mutex> lock(m_interfacesMutex);
+  for (Provider& p : m_providers) {
+    if (!p.active) continue;
+    ports::deactivateServant(p.id.in(), rtclog);
+    p.active = false;
+  }
+}
+
+ReturnCode_t CorbaPort::publishInterfaces(ConnectorProfile& profile) {
+  const std::string prefix = instanceName() + ".port." + shortName() + ".provided.";
+  std::lock_guard<std::mutex> lock(m_interfacesMutex);
+  for (const Provider& p : m_providers) {
+    const std::string name = p.typeName + "." + p.instanceName;
+    ports::setStringValue(profile.properties, (prefix + name).c_str(), p.ior.c_str());
+    ports::setStringValue(profile.properties, ("port." + name).c_str(), p.ior.c_str());
+  }
+  return RTC_OK;
+}
+
+ReturnCode_t CorbaPort::subscribeInterfaces(const ConnectorProfile& profile) {
+  const std::string id = profile.connector_id.in();
+  const bool strict = strictConnection(profile, m_properties);
+  const std::string prefix = instanceName() + ".port." + shortName() + ".required.";
+  std::vector<Consumer> consumers;
+  {
+    std::lock_guard<std::mutex> lock(m_interfacesMutex);
+    consumers = m_consumers;
+  }
+  // No lock from here: narrowing may ask the provider remotely.
+  std::vector<CorbaConsumerBase*> bound;
+  ReturnCode_t result = RTC_OK;
+  for (const Consumer& c : consumers) {
+    const std::string name = c.typeName + "." + c.instanceName;
+    const std::string ior = providerIor(profile, prefix + name, "port." + name);
+    if (ior == "nil" || ior == "null") continue;  // explicitly no provider
+    std::string why;
+    if (ior.compare(0, 4, "IOR:") != 0) {
+      why = ior.empty() ? "no provider in the connector" : "the provider's value is no IOR";
+    } else {
+      try {
+        CORBA::Object_var obj = detail::orb()->string_to_object(ior.c_str());
+        if (c.consumer->setObject(obj)) {
+          bound.push_back(c.consumer);
+          continue;
+        }
+        why = "the provider is no " + c.typeName;
+      } catch (const CORBA::Exception& e) {
+        why = "the provider's IOR is unusable: " + ports::describe(e);
+      }
+    }
+    if (strict) {
+      RTC_ERROR(("connector %s: required %s unresolved: %s", id.c_str(), name.c_str(), why.c_str()));
+      result = RTC_ERROR;
+      break;
+    }
+    RTC_WARN(("connector %s: required %s left unconnected: %s", id.c_str(), name.c_str(),
+              why.c_str()));
+  }
+  // Recorded even after a failure, so that the clean-up releases them.
+  std::lock_guard<std::mutex> lock(m_interfacesMutex);
+  std::vector<CorbaConsumerBase*>& record = m_bound[id];
+  record.insert(record.end(), bound.begin(), bound.end());
+  return result;
+}
+
+void CorbaPort::unsubscribeInterfaces(const ConnectorProfile& profile) {
+  std::lock_guard<std::mutex> lock(m_interfacesMutex);
+  auto it = m_bound.find(profile.connector_id.in());
+  if (it == m_bound.end()) return;
+  for (CorbaConsumerBase* consumer : it->second) consumer->releaseObject();
+  m_bound.erase(it);
+}
+
+}  // namespace RTC

@@ -1,0 +1,46 @@
+// What InPorts and OutPorts both check and derive from a connector profile.
+#ifndef RTM_SRC_PORTS_DATACONNECTION_H
+#define RTM_SRC_PORTS_DATACONNECTION_H
+
+#include <cstddef>
+#include <string>
+
+#include <coil/Properties.h>
+#include <rtm/idl/RTCSkel.h>
+
+#include "ports/CdrCodec.h"
+#include "ports/DataTypeName.h"
+
+namespace RTC {
+namespace ports {
+
+enum class DataPortSide { In, Out };
+
+// The port's own properties, overlaid by the profile's dataport.* and then
+// dataport.inport.* or dataport.outport.*; keys without the prefix.
+coil::Properties connectorConf(const coil::Properties& portProps, const ConnectorProfile& profile,
+                               DataPortSide side);
+
+// RTC_OK for a push corba_cdr connection of our data type (by simple name
+// or repository id; a profile without a data type is taken as ours);
+// BAD_PARAMETER with the reason otherwise.
+ReturnCode_t checkDataConnection(const ConnectorProfile& profile, const DataTypeName& ours,
+                                 std::string& why);
+
+// The first token of dataport.serializer.cdr.endian (any case); little
+// when the key is absent, as legacy peers send none. UNSUPPORTED with the
+// reason for a token that is neither little nor big.
+ReturnCode_t negotiateByteOrder(const ConnectorProfile& profile, ByteOrder& order,
+                                std::string& why);
+
+// What connect() adds on a data port: dataport.serializer.cdr.endian =
+// "little,big" unless the caller chose.
+void addDefaultByteOrder(ConnectorProfile& profile);
+
+// The port option connection_limit (-1 or absent: none) reached by count.
+bool connectionLimitReached(const coil::Properties& portProps, std::size_t count);
+
+}  // namespace ports
+}  // namespace RTC
+
+#endif  // RTM_SRC_PORTS_DATACONNECTION_H

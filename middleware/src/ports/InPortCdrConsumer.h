@@ -1,0 +1,33 @@
+// The OutPort's side of one connector: puts samples into the peer's
+// InPortCdr object, every call bounded by the connector's put timeout.
+#ifndef RTM_SRC_PORTS_INPORTCDRCONSUMER_H
+#define RTM_SRC_PORTS_INPORTCDRCONSUMER_H
+
+#include <string>
+
+#include <rtm/SystemLogger.h>
+#include <rtm/idl/DataPortSkel.h>
+
+#include "ports/Publisher.h"
+
+namespace RTC {
+namespace ports {
+
+class InPortCdrConsumer : public PushTarget {
+ public:
+  InPortCdrConsumer(OpenRTM::InPortCdr_ptr peer, CORBA::ULong timeoutMs, const char* portName,
+                    std::string connectorId);
+  // A system exception (the peer is gone, or did not answer within the
+  // timeout) is logged and gives CONNECTION_LOST.
+  DataPortStatus::Enum push(const CdrBytes& sample) override;
+
+ private:
+  OpenRTM::InPortCdr_var m_peer;
+  Logger rtclog;
+  const std::string m_connectorId;
+};
+
+}  // namespace ports
+}  // namespace RTC
+
+#endif  // RTM_SRC_PORTS_INPORTCDRCONSUMER_H

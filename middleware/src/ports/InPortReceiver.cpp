@@ -1,0 +1,27 @@
+#include "ports/InPortReceiver.h"
+
+namespace RTC {
+namespace ports {
+
+DataPortStatus::Enum InPortReceiver::refuse(const std::string& why) const {
+  RTC_WARN(("refused a sample that is not one (%s byte order): %s", toString(byteOrder()),
+            why.c_str()));
+  return DataPortStatus::PORT_ERROR;
+}
+
+DataPortStatus::Enum InPortReceiver::statusOf(BufferResult result) {
+  switch (result) {
+    case BufferResult::Ok:
+      return DataPortStatus::PORT_OK;
+    case BufferResult::Full:
+      return DataPortStatus::BUFFER_FULL;
+    case BufferResult::Timeout:
+      return DataPortStatus::BUFFER_TIMEOUT;
+    case BufferResult::Empty:
+      break;
+  }
+  return DataPortStatus::PORT_ERROR;
+}
+
+}  // namespace ports
+}  // namespace RTC

@@ -1,0 +1,32 @@
+// Values the ports advertise and small edits of NVLists.
+#ifndef RTM_SRC_PORTS_PORTPROPERTIES_H
+#define RTM_SRC_PORTS_PORTPROPERTIES_H
+
+#include <functional>
+#include <string>
+
+#include <coil/Properties.h>
+#include <rtm/idl/SDOPackageSkel.h>
+
+namespace RTC {
+namespace ports {
+
+// Only push is carried; a pull request is refused at connect.
+constexpr const char* kDataflowTypes = "push";
+constexpr const char* kInterfaceTypes = "corba_cdr";
+// As a 1.x C++ OutPort lists its publishers.
+constexpr const char* kSubscriptionTypes = "flush, new, periodic";
+
+// Hands every option of prop to set, except the keys the port itself
+// advertises (port.port_type, dataport.*).
+void advertiseOptions(const coil::Properties& prop,
+                      const std::function<void(const std::string&, const std::string&)>& set);
+
+// Sets key in list, replacing an entry of the same name.
+void setValue(SDOPackage::NVList& list, const char* key, const CORBA::Any& value);
+void setStringValue(SDOPackage::NVList& list, const char* key, const char* value);
+
+}  // namespace ports
+}  // namespace RTC
+
+#endif  // RTM_SRC_PORTS_PORTPROPERTIES_H

@@ -1,0 +1,43 @@
+#include "ports/Servant.h"
+
+#include "common/Orb.h"
+#include "ports/CorbaError.h"
+#include "rtm/SystemLogger.h"
+
+namespace RTC {
+namespace ports {
+
+bool activateServant(PortableServer::ServantBase* servant, ActiveServant& active,
+                     std::string& why) {
+  PortableServer::POA_ptr poa = detail::poa();
+  if (CORBA::is_nil(poa)) {
+    why = "the middleware has no POA yet";
+    return false;
+  }
+  try {
+    active.id = poa->activate_object(servant);
+    active.ref = poa->id_to_reference(active.id.in());
+    return true;
+  } catch (const CORBA::Exception& e) {
+    why = "activation failed: " + describe(e);
+    return false;
+  }
+}
+
+void deactivateServant(const PortableServer::ObjectId& id, const Logger& rtclog) {
+  PortableServer::POA_ptr poa = detail::poa();
+  if (CORBA::is_nil(poa)) return;
+  try {
+    poa->deactivate_object(id);
+  } catch (const CORBA::Exception& e) {
+    RTC_WARN(("deactivating an object failed: %s", describe(e).c_str()));
+  }
+}
+
+std::string iorOf(CORBA::Object_ptr ref) {
+  CORBA::String_var ior = detail::orb()->object_to_string(ref);
+  return ior.in();
+}
+
+}  // namespace ports
+}  // namespace RTC
