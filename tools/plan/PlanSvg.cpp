@@ -12,8 +12,8 @@ namespace {
 constexpr double kMaxMapWidth = 1000;
 constexpr double kMaxMapHeight = 640;
 constexpr double kMargin = 24;
-constexpr double kTitleHeight = 52;
-constexpr double kLegendHeight = 96;
+constexpr double kTitleHeight = 66;
+constexpr double kLegendHeight = 124;
 constexpr std::size_t kMaxLabelledAreas = 400;
 
 const char* const kPathColour = "#1a3fb0";
@@ -21,6 +21,8 @@ const char* const kRouteColour = "#1f77d0";
 const char* const kBorderColour = "#0b9a52";
 const char* const kStartColour = "#2a9d2a";
 const char* const kGoalColour = "#d62728";
+const char* const kLinkGapStyle = "stroke=\"white\" stroke-width=\"4\"";
+const char* const kLinkLineStyle = "stroke=\"#5a5a5a\" stroke-width=\"1.2\" stroke-dasharray=\"4 3\"";
 
 std::string escape(const std::string& text) {
   std::string out;
@@ -175,6 +177,21 @@ Vec2 meanOf(const std::vector<Vec2>& vertices) {
   return count == 0 ? Vec2(NAN, NAN) : Vec2(sum.x / count, sum.y / count);
 }
 
+// Whether a label at p would sit under the start or goal marker.
+bool nearMarker(const Canvas& canvas, Vec2 p, const PlanOptions& options) {
+  for (Vec2 marker : {options.start, options.goal}) {
+    if (finite(marker) && std::fabs(canvas.px(p.x) - canvas.px(marker.x)) < 40 &&
+        std::fabs(canvas.py(p.y) - canvas.py(marker.y)) < 14) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Vec2 endOf(const Line2& segment) {
+  return Vec2(segment.base.x + segment.direction.x, segment.base.y + segment.direction.y);
+}
+
 void writeSegment(std::ostream& os, const Canvas& canvas, Vec2 a, Vec2 b, const std::string& style) {
   if (finite(a) && finite(b)) {
     os << "<line x1=\"" << canvas.x(a.x) << "\" y1=\"" << canvas.y(a.y) << "\" x2=\"" << canvas.x(b.x) << "\" y2=\""
@@ -193,17 +210,18 @@ void writeAreas(std::ostream& os, const Canvas& canvas, const std::vector<Area>&
     os << "<polygon points=\"" << polygonPoints(canvas, area.vertices) << "\" fill=\"" << areaFill(area, options)
        << "\"><title>id " << area.getId() << ", population " << area.population << "</title></polygon>\n";
   }
-  os << "</g>\n<g id=\"links\" stroke=\"#5a5a5a\" stroke-width=\"1.2\" stroke-dasharray=\"4 3\">\n";
-  for (const Area& area : areas) {
-    for (const AreaBorder& link : area.borders()) {
-      writeSegment(os, canvas, link.border.base,
-                   Vec2(link.border.base.x + link.border.direction.x, link.border.base.y + link.border.direction.y), "");
-    }
-  }
   os << "</g>\n<g id=\"chain\" fill=\"none\" stroke=\"" << kRouteColour << "\" stroke-width=\"3\""
      << " stroke-linejoin=\"round\">\n";
   for (const Area& area : route) {
     os << "<polygon points=\"" << polygonPoints(canvas, area.vertices) << "\"/>\n";
+  }
+  // A link's border reads as an opening in the wall: a white gap with a dashed centre line.
+  os << "</g>\n<g id=\"links\">\n";
+  for (const Area& area : areas) {
+    for (const AreaBorder& link : area.borders()) {
+      writeSegment(os, canvas, link.border.base, endOf(link.border), kLinkGapStyle);
+      writeSegment(os, canvas, link.border.base, endOf(link.border), kLinkLineStyle);
+    }
   }
   os << "</g>\n";
   if (areas.size() > kMaxLabelledAreas) {
@@ -214,8 +232,10 @@ void writeAreas(std::ostream& os, const Canvas& canvas, const std::vector<Area>&
     const Vec2 centre = meanOf(area.vertices);
     if (finite(centre)) {
       const bool onRoute = routeIds.count(area.getId()) != 0;
-      os << "<text x=\"" << canvas.x(centre.x) << "\" y=\"" << canvas.y(centre.y) << "\" dy=\"4\""
-         << (onRoute ? " font-weight=\"bold\" fill=\"#0d3d80\"" : "") << ">id " << area.getId() << "</text>\n";
+      os << "<text x=\"" << canvas.x(centre.x) << "\" y=\"" << canvas.y(centre.y) << "\" dy=\""
+         << (nearMarker(canvas, centre, options) ? -16 : 4) << "\""
+         << (onRoute ? " font-weight=\"bold\" fill=\"#0d3d80\"" : "") << ">id " << area.getId() << " ("
+         << area.population << ")</text>\n";
     }
   }
   os << "</g>\n";
@@ -225,8 +245,7 @@ void writeRoute(std::ostream& os, const Canvas& canvas, const PlanOptions& optio
   os << "<g id=\"crossed-borders\" stroke=\"" << kBorderColour << "\" stroke-width=\"6\" stroke-linecap=\"round\""
      << " stroke-opacity=\"0.8\">\n";
   for (const Line2& border : result.borders) {
-    writeSegment(os, canvas, border.base, Vec2(border.base.x + border.direction.x, border.base.y + border.direction.y),
-                 "");
+    writeSegment(os, canvas, border.base, endOf(border), "");
   }
   os << "</g>\n<g id=\"path\" stroke=\"" << kPathColour << "\" stroke-width=\"2.5\">\n";
   const std::vector<Vec2>& w = result.waypoints;
@@ -272,14 +291,28 @@ std::string summary(const PlanResult& result) {
   std::ostringstream text;
   text << toString(result.status);
   if (result.status == PlanStatus::Planned) {
-    text << ": area chain";
-    for (std::size_t i = 0; i < result.route.size(); ++i) {
-      text << (i == 0 ? " " : " \u2192 ") << result.route[i].getId();
-    }
+    text << ", " << (result.waypoints.size() - 2) << " waypoints, ";
     if (result.route.empty()) {
-      text << " empty (start and goal share one area)";
+      text << "start and goal share one area";
+    } else {
+      text << "chain of " << result.route.size() << " areas";
     }
-    text << ", " << (result.waypoints.size() - 2) << " waypoints";
+  }
+  return text.str();
+}
+
+// The ids of the chain, shortened in the middle when they would not fit a line.
+std::string chainText(const PlanResult& result) {
+  constexpr std::size_t kShown = 9;
+  const std::vector<Area>& route = result.route;
+  std::ostringstream text;
+  text << "area chain:";
+  for (std::size_t i = 0; i < route.size(); ++i) {
+    if (route.size() > 2 * kShown && i == kShown) {
+      text << " \u2192 \u2026";
+      i = route.size() - kShown;
+    }
+    text << (i == 0 ? " " : " \u2192 ") << route[i].getId();
   }
   return text.str();
 }
@@ -293,9 +326,13 @@ void writeTitle(std::ostream& os, const std::string& title, const PlanOptions& o
      << escape(title) << " \u2014 " << escape(summary(result)) << "</text>\n"
      << "<text x=\"" << kMargin << "\" y=\"40\" font-family=\"sans-serif\" font-size=\"12\" fill=\"#444\">"
      << escape(parameters.str()) << "</text>\n";
+  if (!result.route.empty()) {
+    os << "<text x=\"" << kMargin << "\" y=\"58\" font-family=\"sans-serif\" font-size=\"12\" fill=\"" << kRouteColour
+       << "\">" << escape(chainText(result)) << "</text>\n";
+  }
 }
 
-// Two rows of symbols under the map, laid out left to right; the text width
+// Three rows of symbols under the map, laid out left to right; the text width
 // is estimated from its length.
 class LegendRow {
  public:
@@ -321,6 +358,7 @@ class LegendRow {
         << "/>\n";
     label(2 * radius, text);
   }
+  void note(const std::string& text) { label(-6, text); }
   void goal(const std::string& text) {
     os_ << "<circle cx=\"" << fixed(x_ + 8) << "\" cy=\"" << fixed(y_) << "\" r=\"8\" fill=\"" << kGoalColour
         << "\"/>\n<line x1=\"" << fixed(x_ + 8) << "\" y1=\"" << fixed(y_) << "\" x2=\"" << fixed(x_ + 34) << "\" y2=\""
@@ -332,7 +370,7 @@ class LegendRow {
   void label(double swatchWidth, const std::string& text) {
     os_ << "<text x=\"" << fixed(x_ + swatchWidth + 6) << "\" y=\"" << fixed(y_ + 4) << "\">" << escape(text)
         << "</text>\n";
-    x_ += swatchWidth + 6 + 6.8 * static_cast<double>(text.size()) + 22;
+    x_ += swatchWidth + 6 + 6.3 * static_cast<double>(text.size()) + 20;
   }
 
   std::ostream& os_;
@@ -348,21 +386,22 @@ void writeLegend(std::ostream& os, const Canvas& canvas, const PlanOptions& opti
      << "<rect x=\"" << kMargin - 8 << "\" y=\"" << fixed(top - 6) << "\" width=\""
      << fixed(canvas.width() - 2 * kMargin + 16) << "\" height=\"" << kLegendHeight - 14
      << "\" fill=\"white\" stroke=\"#bbb\"/>\n";
-  LegendRow first(os, top + 18);
+  LegendRow first(os, top + 16);
   first.bar("crowd density 0 to " + limit.str() + " (speed falls to 0)");
   first.box("url(#standstill)", "", "speed <= 0: never left");
   first.box("url(#unusable)", "", "fails the convexity test");
-  LegendRow second(os, top + 52);
+  LegendRow second(os, top + 48);
+  second.note("id N (P): area id, population");
   second.box("none", std::string("stroke=\"") + kRouteColour + "\" stroke-width=\"3\"", "area chain");
-  second.line("stroke=\"#5a5a5a\" stroke-width=\"1.2\" stroke-dasharray=\"4 3\"", "link border");
+  second.line(kLinkLineStyle, "link border (door)");
   second.line(std::string("stroke=\"") + kBorderColour + "\" stroke-width=\"6\" stroke-opacity=\"0.8\"", "border crossed");
-  second.line(std::string("stroke=\"") + kPathColour + "\" stroke-width=\"2.5\" marker-end=\"url(#arrow)\"", "path");
-  second.dot(std::string("fill=\"white\" stroke=\"") + kPathColour + "\" stroke-width=\"2\"", 5, "waypoint Wn");
-  second.dot(std::string("fill=\"") + kStartColour + "\"", 8, "start");
-  second.goal("goal, heading");
+  LegendRow third(os, top + 80);
+  third.line(std::string("stroke=\"") + kPathColour + "\" stroke-width=\"2.5\" marker-end=\"url(#arrow)\"", "path");
+  third.dot(std::string("fill=\"white\" stroke=\"") + kPathColour + "\" stroke-width=\"2\"", 5, "waypoint Wn");
+  third.dot(std::string("fill=\"") + kStartColour + "\"", 8, "start");
+  third.goal("goal, heading");
   os << "</g>\n";
 }
-
 
 }  // namespace
 
