@@ -9,21 +9,18 @@
 namespace itinerix {
 
 RoutePlanner::RoutePlanner(std::vector<Area> areas, double robotVelocity, double constB)
-    : m_robotVelocity(robotVelocity), m_constB(constB), m_areas(std::move(areas)) {}
+    : m_robotVelocity(robotVelocity),
+      m_constB(constB),
+      m_areas(std::move(areas)),
+      m_neighbours(m_areas),
+      m_locator(m_areas) {}
 
 int RoutePlanner::getAreaId(Vec2 p) const {
   const int index = getAreaIndex(p);
   return index == kNoArea ? kNoArea : m_areas[index].getId();
 }
 
-int RoutePlanner::getAreaIndex(Vec2 p) const {
-  for (std::size_t i = 0; i < m_areas.size(); ++i) {
-    if (m_areas[i].contains(p)) {
-      return static_cast<int>(i);
-    }
-  }
-  return kNoArea;
-}
+int RoutePlanner::getAreaIndex(Vec2 p) const { return m_locator.locate(m_areas, p); }
 
 double RoutePlanner::speedOf(int index) const {
   return m_robotVelocity - m_areas[index].getDensity() * m_constB;
@@ -45,13 +42,14 @@ std::vector<Area> RoutePlanner::searchRoute(Vec2 start, Vec2 goal) const {
 
 SearchState RoutePlanner::search(Vec2 start, Vec2 goal) const {
   SearchState state = seedSearch(start, goal);
+  std::vector<int> candidates;
   while (state.hasOpen()) {
     const int cur = state.takeFirstOpen();
     // The goal is accepted when it is taken, not when it is first reached.
     if (cur == state.goalIndex) {
       break;
     }
-    expand(state, cur, goal);
+    expand(state, cur, goal, candidates);
   }
   return state;
 }
@@ -59,43 +57,65 @@ SearchState RoutePlanner::search(Vec2 start, Vec2 goal) const {
 SearchState RoutePlanner::seedSearch(Vec2 start, Vec2 goal) const {
   const int s = getAreaIndex(start);
   SearchState state(s, getAreaIndex(goal), m_areas.size());
-  const int startId = m_areas[s].getId();
   const double speed = speedOf(s);
-  for (std::size_t j = 0; j < m_areas.size(); ++j) {
-    const int jj = static_cast<int>(j);
-    // Seeding asks the neighbour's own list for the start area.
-    if (jj == s || !m_areas[j].hasBorder(startId) || speed <= 0) {
-      continue;
+  if (!(speed <= 0)) {
+    const int startId = m_areas[s].getId();
+    const double estimate = std::abs(start.x - goal.x) + std::abs(start.y - goal.y);
+    for (std::size_t j = 0; j < m_areas.size(); ++j) {
+      const int jj = static_cast<int>(j);
+      // Seeding asks the neighbour's own list for the start area.
+      const NeighbourRef* ref = jj == s ? nullptr : m_neighbours.find(jj, startId);
+      if (ref == nullptr) {
+        continue;
+      }
+      const Vec2 mid = m_areas[j].borders()[ref->firstEntry].border.midpoint();
+      SearchNode& node = state.nodes[j];
+      node.cost = Line2::fromPoints(start, mid).length() / speed;
+      node.estimate = estimate;
+      node.parent = s;
+      state.insertOpen(jj);
     }
-    const Vec2 mid = m_areas[j].getBorder(startId).midpoint();
-    SearchNode& node = state.nodes[j];
-    node.cost = Line2::fromPoints(start, mid).length() / speed;
-    node.estimate = std::abs(start.x - goal.x) + std::abs(start.y - goal.y);
-    node.parent = s;
-    state.insertOpen(jj);
   }
   state.nodes[s].closed = true;
   return state;
 }
 
-void RoutePlanner::expand(SearchState& state, int cur, Vec2 goal) const {
-  const Area& leaving = m_areas[cur];
+void RoutePlanner::expand(SearchState& state, int cur, Vec2 goal,
+                          std::vector<int>& candidates) const {
   const double speed = speedOf(cur);
-  const int parentId = m_areas[state.nodes[cur].parent].getId();
-  for (std::size_t j = 0; j < m_areas.size(); ++j) {
-    const int jj = static_cast<int>(j);
-    const int neighbourId = m_areas[j].getId();
-    if (jj == cur || !leaving.hasBorder(neighbourId) || state.nodes[j].open ||
-        state.nodes[j].closed || speed <= 0) {
-      continue;
+  if (speed <= 0) {
+    return;
+  }
+  const std::vector<int>& carriers = m_neighbours.carriers();
+  candidates.clear();
+  for (const NeighbourRef* ref = m_neighbours.begin(cur); ref != m_neighbours.end(cur); ++ref) {
+    for (std::uint32_t k = ref->carriersBegin; k != ref->carriersEnd; ++k) {
+      const int j = carriers[k];
+      if (j != cur && !state.nodes[j].open && !state.nodes[j].closed) {
+        candidates.push_back(j);
+      }
     }
-    const double d = leaving.getBorderDistance(neighbourId, parentId);
-    const Vec2 mid = leaving.getBorder(neighbourId).midpoint();
+  }
+  std::sort(candidates.begin(), candidates.end());
+
+  const std::vector<AreaBorder>& borders = m_areas[cur].borders();
+  const NeighbourRef* fromParent =
+      m_neighbours.find(cur, m_areas[state.nodes[cur].parent].getId());
+  const double costHere = state.nodes[cur].cost;
+  for (int j : candidates) {
+    const NeighbourRef* ref = m_neighbours.find(cur, m_areas[j].getId());
+    // getBorderDistance: the last entries of both ids, 0 when one is missing.
+    const double d = fromParent == nullptr
+                         ? 0
+                         : Line2::fromPoints(borders[ref->lastEntry].border.midpoint(),
+                                             borders[fromParent->lastEntry].border.midpoint())
+                               .length();
+    const Vec2 mid = borders[ref->firstEntry].border.midpoint();
     SearchNode& node = state.nodes[j];
-    node.cost = state.nodes[cur].cost + d / speed;
+    node.cost = costHere + d / speed;
     node.estimate = std::abs(mid.x - goal.x) + std::abs(mid.y - goal.y);
     node.parent = cur;
-    state.insertOpen(jj);
+    state.insertOpen(j);
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include "geometry/Vec2.h"
 #include "planner/Area.h"
+#include "planner/NeighbourIndex.h"
+#include "planner/PointLocator.h"
 #include "planner/SearchState.h"
 
 namespace itinerix {
@@ -13,7 +15,8 @@ namespace itinerix {
 constexpr int kNoArea = -1;
 
 // The planner of one cycle over its own copy of the area list. Location and
-// search leave it unchanged.
+// search leave it unchanged. The indexes built at construction answer
+// exactly what scanning the list and the border lists in order would.
 class RoutePlanner {
  public:
   RoutePlanner(std::vector<Area> areas, double robotVelocity, double constB);
@@ -42,12 +45,16 @@ class RoutePlanner {
   // whose speed is <= 0 (a NaN speed is not stopped).
   double speedOf(int index) const;
   SearchState seedSearch(Vec2 start, Vec2 goal) const;
-  void expand(SearchState& state, int cur, Vec2 goal) const;
+  // Queues every unvisited area, in ascending position, whose id the leaving
+  // area's border list names. `candidates` is scratch space.
+  void expand(SearchState& state, int cur, Vec2 goal, std::vector<int>& candidates) const;
   std::vector<Area> buildRoute(const SearchState& state) const;
 
   double m_robotVelocity;
   double m_constB;
   std::vector<Area> m_areas;
+  NeighbourIndex m_neighbours;
+  PointLocator m_locator;
 };
 
 }  // namespace itinerix

@@ -6,23 +6,15 @@ SearchState::SearchState(int start, int goal, std::size_t areaCount)
     : startIndex(start), goalIndex(goal), nodes(areaCount) {}
 
 int SearchState::takeFirstOpen() {
-  const int first = openList.front();
+  const int first = openList.pop();
   nodes[first].open = false;
   nodes[first].closed = true;
-  openList.erase(openList.begin());
   return first;
 }
 
 void SearchState::insertOpen(int index) {
   nodes[index].open = true;
-  const double newKey = key(index);
-  for (auto it = openList.begin(); it != openList.end(); ++it) {
-    if (key(*it) > newKey) {
-      openList.insert(it, index);
-      return;
-    }
-  }
-  openList.push_back(index);
+  openList.push(index, key(index));
 }
 
 double SearchState::key(int index) const {

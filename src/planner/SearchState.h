@@ -4,19 +4,20 @@
 #include <cstddef>
 #include <vector>
 
+#include "planner/OpenList.h"
 #include "planner/SearchNode.h"
 
 namespace itinerix {
 
 // Bookkeeping of one route search. The open list is ordered by
-// key = cost + estimate / 2.0 as insertOpen builds it.
+// key = cost + estimate / 2.0 as insertOpen's walk builds it (see OpenList).
 struct SearchState {
   SearchState(int start, int goal, std::size_t areaCount);
 
   int startIndex;
   int goalIndex;
   std::vector<SearchNode> nodes;
-  std::vector<int> openList;
+  OpenList openList;
 
   bool hasOpen() const { return !openList.empty(); }
   // Removes the front of a non-empty open list, marks it closed and returns it.

@@ -1,0 +1,48 @@
+#ifndef ITINERIX_PLANNER_OPENLIST_H
+#define ITINERIX_PLANNER_OPENLIST_H
+
+#include <cstdint>
+#include <vector>
+
+#include "planner/SegmentMaxima.h"
+
+namespace itinerix {
+
+// The open list of the route search with the pop order of the linear walk
+// "insert before the first queued key that is strictly greater, else append",
+// in logarithmic time.
+//
+// Under that walk a NaN key is never greater, and nothing is greater than a
+// NaN, so every NaN goes to the end and the queue is a row of segments,
+// S0 N1 S1 N2 ... Sk, where Ni is a NaN entry and each Si is sorted with ties
+// in arrival order. A finite key x lands in the first segment holding a key
+// greater than x (its largest key is greater), else at the end of Sk. Entries
+// never move between segments, so the front is the smallest (key, arrival)
+// of the first non-empty segment, or the NaN entry that closes an empty one.
+class OpenList {
+ public:
+  bool empty() const { return m_heap.empty(); }
+  void push(int index, double key);
+  // Removes and returns the front; only called on a non-empty list.
+  int pop();
+
+ private:
+  struct Entry {
+    std::uint32_t segment;
+    std::uint32_t arrival;
+    double key;
+    int index;
+    bool closesSegment;  // the NaN entry at the end of `segment`
+  };
+  static bool popsLater(const Entry& a, const Entry& b);
+
+  std::vector<Entry> m_heap;
+  std::vector<std::uint32_t> m_finiteCount;  // per segment
+  SegmentMaxima m_maxima;                    // largest finite key per segment, -inf if none
+  std::uint32_t m_lastSegment = 0;
+  std::uint32_t m_arrivals = 0;
+};
+
+}  // namespace itinerix
+
+#endif  // ITINERIX_PLANNER_OPENLIST_H

@@ -1,0 +1,31 @@
+#ifndef ITINERIX_TESTS_REFERENCE_REFERENCESEARCHSTATE_H
+#define ITINERIX_TESTS_REFERENCE_REFERENCESEARCHSTATE_H
+
+#include <cstddef>
+#include <vector>
+
+#include "planner/SearchNode.h"
+
+namespace itinerix {
+namespace reference {
+
+// The search bookkeeping with the open list as a plain list walked from the
+// front on every insertion.
+struct SearchState {
+  SearchState(int start, int goal, std::size_t areaCount);
+
+  int startIndex;
+  int goalIndex;
+  std::vector<SearchNode> nodes;
+  std::vector<int> openList;
+
+  bool hasOpen() const { return !openList.empty(); }
+  int takeFirstOpen();
+  void insertOpen(int index);
+  double key(int index) const;
+};
+
+}  // namespace reference
+}  // namespace itinerix
+
+#endif  // ITINERIX_TESTS_REFERENCE_REFERENCESEARCHSTATE_H
