@@ -1,0 +1,226 @@
+// Runs the itinerix-plan executable and checks what it prints and returns.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const std::string kMaps = ITINERIX_PLAN_TEST_MAPS;
+const std::string kExamples = ITINERIX_EXAMPLE_MAPS;
+const std::string kThreeRooms = kMaps + "/three-rooms.json";
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Arguments are passed through the shell as written; the run is bounded.
+Outcome runPlan(const std::string& args) {
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& c : name) {
+    c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  }
+  const std::string base = ::testing::TempDir() + "plan-" + std::to_string(::getpid()) + "-" + name;
+  const std::string command = "timeout 60 " + std::string(ITINERIX_PLAN_EXE) + " " + args + " >" + base + ".out 2>" +
+                              base + ".err";
+  const int raw = std::system(command.c_str());
+  Outcome outcome;
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  outcome.out = slurp(base + ".out");
+  outcome.err = slurp(base + ".err");
+  std::remove((base + ".out").c_str());
+  std::remove((base + ".err").c_str());
+  return outcome;
+}
+
+// Borders x = 0 and x = 4, both 10 long: the crossing of x = 4 lies on the
+// chord from (0, 3) to the goal and is dropped.
+TEST(PlanToolTest, PlansThroughThreeRoomsWithTheComponentLog) {
+  const Outcome run = runPlan("--map " + kThreeRooms + " --start -4,3 --goal 8,-3,1");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "Compute Global Path from ( -4, 3 ) to ( 8, -3 ).\n"
+            "Number of Generated waypoints = 1\n"
+            "route:\n"
+            "( -4, 3 )\n"
+            "( 0, 3 )\n"
+            "( 8, -3 )\n"
+            "\n");
+  EXPECT_EQ(run.out,
+            "status: Planned\n"
+            "route: 1 2 3\n"
+            "path:\n"
+            "  ( 0, 3 ) heading -0.643501 velocity ( 0.4, -0.3, 0 )\n"
+            "  ( 8, -3 ) heading 1 velocity ( 0, 0, 0 )\n");
+}
+
+TEST(PlanToolTest, JsonCarriesExactNumbers) {
+  const Outcome run = runPlan("--map " + kThreeRooms + " --start -4,3 --goal 8,-3,1 --json");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json plan = nlohmann::json::parse(run.out);
+  EXPECT_EQ(plan["status"], "Planned");
+  EXPECT_EQ(plan["route"], nlohmann::json::parse("[1, 2, 3]"));
+  EXPECT_EQ(plan["borders"], nlohmann::json::parse("[{\"base\": [0.0, -5.0], \"direction\": [0.0, 10.0]},"
+                                                   " {\"base\": [4.0, -5.0], \"direction\": [0.0, 10.0]}]"));
+  EXPECT_EQ(plan["waypoints"], nlohmann::json::parse("[[-4.0, 3.0], [0.0, 3.0], [8.0, -3.0]]"));
+  const nlohmann::json& path = plan["path"];
+  ASSERT_EQ(path.size(), 2u);
+  const double heading = std::atan2(-6.0, 8.0);
+  EXPECT_EQ(path[0]["x"].get<double>(), 0.0);
+  EXPECT_EQ(path[0]["y"].get<double>(), 3.0);
+  EXPECT_EQ(path[0]["heading"].get<double>(), heading);
+  EXPECT_EQ(path[0]["vx"].get<double>(), std::cos(heading) * 0.5);
+  EXPECT_EQ(path[0]["vy"].get<double>(), std::sin(heading) * 0.5);
+  EXPECT_EQ(path[0]["va"].get<double>(), 0.0);
+  EXPECT_EQ(path[1], nlohmann::json::parse("{\"x\": 8.0, \"y\": -3.0, \"heading\": 1.0, \"vx\": 0.0, \"vy\": 0.0, \"va\": 0.0}"));
+}
+
+// A safety radius of 4 leaves y in [-1, 1] of each 10-long border: the
+// look-ahead clamps to (4, 1), and the chord from the start to it crosses
+// x = 0 at y = 2.5, clamped to (0, 1).
+TEST(PlanToolTest, SafetyRadiusAndVelocityAreTheComponentParameters) {
+  const Outcome run = runPlan("--map " + kThreeRooms + " --start -4,4 --goal 4.5,5 --safety-radius 4 --velocity 2 --json");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json plan = nlohmann::json::parse(run.out);
+  EXPECT_EQ(plan["route"], nlohmann::json::parse("[1, 2, 3]"));
+  EXPECT_EQ(plan["waypoints"][1], nlohmann::json::parse("[0.0, 1.0]"));
+  const nlohmann::json& first = plan["path"][0];
+  EXPECT_EQ(std::hypot(first["vx"].get<double>(), first["vy"].get<double>()), 2.0);
+}
+
+TEST(PlanToolTest, StartAndGoalInOneAreaNeedNoWaypoints) {
+  const Outcome run = runPlan("--map " + kThreeRooms + " --start -5,0 --goal -1,1");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "Compute Global Path from ( -5, 0 ) to ( -1, 1 ).\nNumber of Generated waypoints = 0\nroute:\n( -5, 0 )\n"
+            "( -1, 1 )\n\n");
+  EXPECT_EQ(run.out,
+            "status: Planned\nroute: (start and goal share one area)\npath:\n"
+            "  ( -1, 1 ) heading 0 velocity ( 0, 0, 0 )\n");
+}
+
+struct FailureCase {
+  const char* name;
+  const char* args;
+  const char* log;
+  const char* out;
+};
+
+class PlanToolFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(PlanToolFailureTest, ExitsWithOneAndTheComponentText) {
+  const Outcome run = runPlan("--map " + kThreeRooms + " " + GetParam().args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, GetParam().log);
+  EXPECT_EQ(run.out, GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PlanToolFailureTest,
+    ::testing::Values(
+        FailureCase{"StartOutside", "--start 100,100 --goal 8,-3",
+                    "Compute Global Path from ( 100, 100 ) to ( 8, -3 ).\n"
+                    "Generated no waypoints (Coordinate is out of area)\n",
+                    "status: OutOfArea\n"},
+        FailureCase{"GoalOutside", "--start -4,3 --goal 11,0",
+                    "Compute Global Path from ( -4, 3 ) to ( 11, 0 ).\n"
+                    "Generated no waypoints (Coordinate is out of area)\n",
+                    "status: OutOfArea\n"},
+        FailureCase{"UnlinkedArea", "--start -4,3 --goal 21,1",
+                    "Compute Global Path from ( -4, 3 ) to ( 21, 1 ).\nGenerated no waypoints (no path)\n",
+                    "status: NoPath\n"},
+        // With no speed nothing is entered from the start area.
+        FailureCase{"ZeroVelocity", "--start -4,3 --goal 8,-3 --velocity 0",
+                    "Compute Global Path from ( -4, 3 ) to ( 8, -3 ).\nGenerated no waypoints (no path)\n",
+                    "status: NoPath\n"},
+        FailureCase{"FailureAsJson", "--start 100,100 --goal 8,-3 --json",
+                    "Compute Global Path from ( 100, 100 ) to ( 8, -3 ).\n"
+                    "Generated no waypoints (Coordinate is out of area)\n",
+                    "{\n  \"status\": \"OutOfArea\",\n  \"start\": [100.0, 100.0],\n  \"goal\": [8.0, -3.0],\n"
+                    "  \"goalHeading\": 0.0,\n  \"safetyRadius\": 1.0, \"velocity\": 0.5, \"constB\": 0.341,\n"
+                    "  \"route\": [],\n  \"borders\": [],\n  \"waypoints\": [],\n  \"path\": []\n}\n"}),
+    [](const ::testing::TestParamInfo<FailureCase>& c) { return std::string(c.param.name); });
+
+struct BadInputCase {
+  const char* name;
+  std::string args;
+  std::string err;
+};
+
+class PlanToolBadInputTest : public ::testing::TestWithParam<BadInputCase> {};
+
+TEST_P(PlanToolBadInputTest, ExitsWithTwoAndOneMessage) {
+  const Outcome run = runPlan(GetParam().args);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, GetParam().err);
+  EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PlanToolBadInputTest,
+    ::testing::Values(
+        BadInputCase{"UnknownOption", "--map " + kThreeRooms + " --start 0,0 --goal 1,1 --fast",
+                     "itinerix-plan: unknown option \"--fast\"\n(see itinerix-plan --help)\n"},
+        BadInputCase{"BadNumber", "--map " + kThreeRooms + " --start 0,zero --goal 1,1",
+                     "itinerix-plan: --start: expected a finite number, got \"zero\"\n(see itinerix-plan --help)\n"},
+        BadInputCase{"MissingMap", "--map " + kMaps + "/none.json --start 0,0 --goal 1,1",
+                     "itinerix-plan: " + kMaps + "/none.json: cannot open: No such file or directory\n"},
+        BadInputCase{"MalformedMap", "--map " + kMaps + "/malformed.json --start 0,0 --goal 1,1",
+                     "itinerix-plan: " + kMaps + "/malformed.json: areas[1].links[0].p2: expected [x, y], got the "
+                     "string \"oops\"\n"},
+        BadInputCase{"UnwritableSvg", "--map " + kThreeRooms + " --start -4,3 --goal 8,-3 --svg " + kMaps + "/no/dir.svg",
+                     "itinerix-plan: " + kMaps + "/no/dir.svg: cannot open for writing\n"}),
+    [](const ::testing::TestParamInfo<BadInputCase>& c) { return std::string(c.param.name); });
+
+TEST(PlanToolTest, HelpGoesToStandardOutput) {
+  const Outcome run = runPlan("--help");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("usage: itinerix-plan --map FILE --start X,Y --goal X,Y[,HEADING]", 0), 0u);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(PlanToolTest, WarningsComeBeforeTheLogWhenAsked) {
+  const Outcome run = runPlan("--map " + kExamples + "/corridor-grid.json --start 0,0 --goal 30,30 --warnings");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err.rfind("warning: area 20 (id 111): density 1.66667 (population 40 on 24) leaves the speed "
+                          "-0.0683333 under the default parameters; no neighbour is entered from it\n"
+                          "Compute Global Path from ( 0, 0 ) to ( 30, 30 ).\n",
+                          0),
+            0u)
+      << run.err;
+}
+
+TEST(PlanToolTest, SvgShowsTheMapTheChainAndThePath) {
+  const std::string svg = ::testing::TempDir() + "office-plan.svg";
+  const Outcome run = runPlan("--map " + kExamples + "/office.json --start 2,12 --goal 44,12,0 --svg " + svg);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string picture = slurp(svg);
+  std::remove(svg.c_str());
+  EXPECT_EQ(picture.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+  for (const char* part : {"<g id=\"areas\"", "<g id=\"chain\"", "<g id=\"links\"", "<g id=\"crossed-borders\"",
+                           "<g id=\"path\"", "<g id=\"waypoints\"", "<g id=\"start-goal\"", "<g id=\"legend\"",
+                           "area chain: 1 \u2192 2 \u2192 6 \u2192 7 \u2192 5", ">id 3 (200)</text>"}) {
+    EXPECT_NE(picture.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(picture.substr(picture.size() - 7), "</svg>\n");
+}
+
+}  // namespace
