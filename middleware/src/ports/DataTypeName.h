@@ -7,6 +7,12 @@
 
 #include <string>
 
+// omniORB declares the Any insertion operators of IDL types at global scope,
+// where a template meets them only through argument-dependent lookup; an Any
+// that is also a global-namespace class brings that scope in, whatever the
+// order in which the type's header and this one were included.
+struct RtmTypeProbeAny : CORBA::Any {};
+
 namespace RTC {
 namespace ports {
 
@@ -17,7 +23,7 @@ struct DataTypeName {
 
 template <class T>
 DataTypeName dataTypeNameOf() {
-  CORBA::Any any;
+  RtmTypeProbeAny any;
   any <<= T();
   CORBA::TypeCode_var type = any.type();
   return DataTypeName{type->name(), type->id()};
