@@ -6,3 +6,7 @@ if(ITINERIX_SANITIZE)
   add_compile_options(${_itinerix_san})
   add_link_options(${_itinerix_san})
 endif()
+
+# Environment for every test (and the processes it starts) in a sanitizer build.
+set(ITINERIX_SANITIZER_ENV
+    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")

@@ -9,6 +9,9 @@ function(itinerix_add_test name)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
+  if(ITINERIX_SANITIZE)
+    list(APPEND properties ENVIRONMENT ${ITINERIX_SANITIZER_ENV})
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
