@@ -1,0 +1,176 @@
+#include "component/Itinerix.h"
+
+#include <iostream>
+#include <utility>
+
+#include "component/AreasFromReply.h"
+#include "component/MillisecondTick.h"
+#include "component/StatusStamp.h"
+#include "path/BordersOfRoute.h"
+#include "path/DropStraightWaypoints.h"
+#include "path/PathMessage.h"
+#include "path/PlaceWaypoints.h"
+#include "path/PlanLog.h"
+#include "planner/RoutePlanner.h"
+
+namespace itinerix {
+
+Itinerix::Itinerix(RTC::Manager* manager)
+    : RTC::DataFlowComponentBase(manager),
+      m_startIn("start", m_start),
+      m_goalIn("goal", m_goal),
+      m_pathOut("path", m_path),
+      m_messageOut("message", m_message),
+      m_AreaInfoServicePort("AreaInfoService") {
+  // Stamps start at zero: the path is never stamped, and the status only by
+  // a planning branch.
+  m_path.tm.sec = 0;
+  m_path.tm.nsec = 0;
+  m_message.tm.sec = 0;
+  m_message.tm.nsec = 0;
+  std::cerr << "------------------------------------------------------------+\n";
+  std::cerr << " Itinerix Component (Ver. 11th February 2012)\n";
+  std::cerr << "------------------------------------------------------------+\n\n";
+}
+
+Itinerix::~Itinerix() = default;
+
+RTC::ReturnCode_t Itinerix::onInitialize() {
+  addInPort("start", m_startIn);
+  addInPort("goal", m_goalIn);
+  addOutPort("path", m_pathOut);
+  addOutPort("message", m_messageOut);
+  m_AreaInfoServicePort.registerConsumer("AreaInfoService", "ZUV::AreaInfoService",
+                                         m_AreaInfoService);
+  addPort(m_AreaInfoServicePort);
+  bindParameter("RobotSafetyRadius", m_RobotSafetyRadius, "1.0");
+  bindParameter("RobotVelocity", m_RobotVelocity, "0.5");
+  bindParameter("ConstB", m_ConstB, "0.341");
+  return RTC::RTC_OK;
+}
+
+RTC::ReturnCode_t Itinerix::onActivated(RTC::UniqueId /*ec_id*/) {
+  m_startMissing = true;
+  m_goalMissing = true;
+  return RTC::RTC_OK;
+}
+
+RTC::ReturnCode_t Itinerix::onDeactivated(RTC::UniqueId /*ec_id*/) { return RTC::RTC_OK; }
+
+RTC::ReturnCode_t Itinerix::onExecute(RTC::UniqueId /*ec_id*/) {
+  // Pending samples stay in the buffers while the service is unavailable.
+  if (!isServiceAvailable()) {
+    return RTC::RTC_OK;
+  }
+  if (!m_startIn.isNew() && !m_goalIn.isNew()) {
+    return RTC::RTC_OK;
+  }
+  if (m_startIn.isNew()) {
+    while (!m_startIn.isEmpty()) {
+      m_startIn.read();
+    }
+    m_startMissing = false;
+  }
+  if (m_goalIn.isNew()) {
+    while (!m_goalIn.isEmpty()) {
+      m_goalIn.read();
+    }
+    m_goalMissing = false;
+  }
+  if (m_startMissing || m_goalMissing) {
+    return RTC::RTC_OK;
+  }
+  if (m_goal.data.length() == 0) {
+    // The robot is to stop; the status keeps the stamp it had.
+    publishEmptyPath();
+    writeStopCount(std::cerr);
+    publishStatus(kStatusSuccess);
+    writeStopDone(std::cerr);
+    return RTC::RTC_OK;
+  }
+  planAndPublish();
+  return RTC::RTC_OK;
+}
+
+void Itinerix::planAndPublish() {
+  stampMessage();
+  const Vec2 start(m_start.data.position.x, m_start.data.position.y);
+  const Vec2 goal(m_goal.data[0].position.x, m_goal.data[0].position.y);
+  writePlanStart(std::cerr, start, goal);
+
+  // The parameters are read here, once per branch.
+  const RoutePlanner planner(fetchAreas(), m_RobotVelocity, m_ConstB);
+  // The goal is located only when the start was found.
+  if (planner.getAreaId(start) == kNoArea || planner.getAreaId(goal) == kNoArea) {
+    publishEmptyPath();
+    writeOutOfArea(std::cerr);
+    publishStatus(kStatusFailed);
+    return;
+  }
+  const std::vector<Area> route = planner.searchRoute(start, goal);
+  // An empty route between two points of one area is the direct path.
+  if (route.empty() && planner.getAreaId(start) != planner.getAreaId(goal)) {
+    publishEmptyPath();
+    writeNoPath(std::cerr);
+    publishStatus(kStatusFailed);
+    return;
+  }
+  const std::vector<Vec2> waypoints =
+      dropStraightWaypoints(placeWaypoints(bordersOfRoute(route), start, goal));
+  m_path = buildPathMessage(waypoints);
+  m_pathOut.write();
+  writeWaypoints(std::cerr, waypoints);
+  publishStatus(kStatusSuccess);
+}
+
+bool Itinerix::isServiceAvailable() {
+  CORBA::Object_ptr service = m_AreaInfoService.getObject();
+  if (CORBA::is_nil(service)) {
+    std::cerr << "Service port is not conected with service provider.\n";
+    return false;
+  }
+  if (service->_non_existent()) {
+    std::cerr << "Service provider is not activated.\n";
+    return false;
+  }
+  return true;
+}
+
+std::vector<Area> Itinerix::fetchAreas() {
+  if (!isServiceAvailable()) {
+    return std::vector<Area>();
+  }
+  // The reply is ours until the end of the conversion, on every way out.
+  const ZUV::TimedAreaInfo_var reply = m_AreaInfoService->getAreaInfo();
+  return areasFromReply(reply.in());
+}
+
+std::vector<Line2> Itinerix::bordersOfRoute(std::vector<Area> route) {
+  return itinerix::bordersOfRoute(std::move(route));
+}
+
+std::vector<Vec2> Itinerix::placeWaypoints(std::vector<Line2> borders, Vec2 start, Vec2 goal) {
+  return itinerix::placeWaypoints(std::move(borders), start, goal, m_RobotSafetyRadius);
+}
+
+std::vector<Vec2> Itinerix::dropStraightWaypoints(std::vector<Vec2> waypoints) {
+  return itinerix::dropStraightWaypoints(std::move(waypoints));
+}
+
+VEQ::TimedPoseVel2DSeq Itinerix::buildPathMessage(std::vector<Vec2> waypoints) {
+  return itinerix::buildPathMessage(std::move(waypoints), m_RobotVelocity, m_goal.data[0]);
+}
+
+void Itinerix::publishEmptyPath() {
+  m_path.data.length(0);
+  m_pathOut.write();
+}
+
+void Itinerix::publishStatus(const char* text) {
+  m_message.data = text;
+  m_messageOut.write();
+}
+
+void Itinerix::stampMessage() { m_message.tm = stampOfTick(millisecondTick()); }
+
+}  // namespace itinerix

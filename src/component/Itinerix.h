@@ -1,0 +1,76 @@
+#ifndef ITINERIX_COMPONENT_ITINERIX_H
+#define ITINERIX_COMPONENT_ITINERIX_H
+
+#include <vector>
+
+#include <rtm/idl/BasicDataTypeSkel.h>
+#include <rtm/Manager.h>
+#include <rtm/DataFlowComponentBase.h>
+#include <rtm/CorbaPort.h>
+#include <rtm/DataInPort.h>
+#include <rtm/DataOutPort.h>
+
+#include "VEQ.hh"
+#include "ZUV.hh"
+#include "geometry/Line2.h"
+#include "geometry/Vec2.h"
+#include "planner/Area.h"
+
+namespace itinerix {
+
+// The global route planner component. Each cycle with new input it fetches
+// the whole area map, plans from the newest start pose to the first pose of
+// the newest goal list and publishes the path, then the status text. Its
+// callbacks run on the execution context's thread only.
+class Itinerix : public RTC::DataFlowComponentBase {
+ public:
+  // Writes the start-up banner to standard error.
+  explicit Itinerix(RTC::Manager* manager);
+  ~Itinerix() override;
+
+  // Registers the ports, the service consumer and the three parameters.
+  RTC::ReturnCode_t onInitialize() override;
+  // Planning waits again for a start and a goal sample after every activation.
+  RTC::ReturnCode_t onActivated(RTC::UniqueId ec_id) override;
+  RTC::ReturnCode_t onDeactivated(RTC::UniqueId ec_id) override;
+  // One planning cycle. Exceptions of the remote calls are not caught: they
+  // leave the cycle before anything is published.
+  RTC::ReturnCode_t onExecute(RTC::UniqueId ec_id) override;
+
+ private:
+  // True when the consumer holds a reference to an existing object;
+  // otherwise writes why to standard error.
+  bool isServiceAvailable();
+  // The map of this cycle in reply order; empty when the service is gone.
+  std::vector<Area> fetchAreas();
+  std::vector<Line2> bordersOfRoute(std::vector<Area> route);
+  std::vector<Vec2> placeWaypoints(std::vector<Line2> borders, Vec2 start, Vec2 goal);
+  std::vector<Vec2> dropStraightWaypoints(std::vector<Vec2> waypoints);
+  VEQ::TimedPoseVel2DSeq buildPathMessage(std::vector<Vec2> waypoints);
+
+  // The branch for a non-empty goal list.
+  void planAndPublish();
+  void publishEmptyPath();
+  void publishStatus(const char* text);
+  void stampMessage();
+
+  double m_RobotSafetyRadius;
+  double m_RobotVelocity;
+  double m_ConstB;
+  VEQ::TimedPose2D m_start;
+  RTC::InPort<VEQ::TimedPose2D> m_startIn;
+  VEQ::TimedPose2DSeq m_goal;
+  RTC::InPort<VEQ::TimedPose2DSeq> m_goalIn;
+  VEQ::TimedPoseVel2DSeq m_path;
+  RTC::OutPort<VEQ::TimedPoseVel2DSeq> m_pathOut;
+  RTC::TimedString m_message;
+  RTC::OutPort<RTC::TimedString> m_messageOut;
+  RTC::CorbaPort m_AreaInfoServicePort;
+  RTC::CorbaConsumer<ZUV::AreaInfoService> m_AreaInfoService;
+  bool m_startMissing;
+  bool m_goalMissing;
+};
+
+}  // namespace itinerix
+
+#endif  // ITINERIX_COMPONENT_ITINERIX_H

@@ -1,0 +1,18 @@
+// Names parameterised cases after their `name` member.
+#ifndef ITINERIX_TESTS_COMPONENT_CASENAME_H
+#define ITINERIX_TESTS_COMPONENT_CASENAME_H
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace itinerix::test {
+
+template <class Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& testCase) {
+  return testCase.param.name;
+}
+
+}  // namespace itinerix::test
+
+#endif  // ITINERIX_TESTS_COMPONENT_CASENAME_H

@@ -1,0 +1,101 @@
+#include "ItinerixFixture.h"
+
+#include <vector>
+
+#include "ToolCalls.h"
+#include "component/ItinerixInit.h"
+
+namespace itinerix::test {
+
+RTC::Manager& testManager() {
+  static RTC::Manager* const manager = [] {
+    std::vector<std::string> args = {"ItinerixComponentTest",
+                                     "-o", "corba.endpoints:127.0.0.1",
+                                     "-o", "naming.enable:NO",
+                                     "-o", "exec_cxt.periodic.rate:100",
+                                     "-o", "manager.shutdown_on_nortcs:NO",
+                                     "-o", "manager.shutdown_auto:NO"};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    RTC::Manager* started = RTC::Manager::init(static_cast<int>(args.size()), argv.data());
+    started->activateManager();
+    started->runManager(true);
+    ItinerixInit(started);
+    return started;
+  }();
+  return *manager;
+}
+
+void ItinerixFixture::SetUp() {
+  RTC::Manager& manager = testManager();
+  m_stderr = std::make_unique<StderrCapture>();
+  m_peer = createTestPeer(manager);
+  m_peerRef = m_peer->getObjRef();
+  m_component = manager.createComponent("Itinerix");
+  ASSERT_NE(m_component, nullptr);
+  m_itinerix = m_component->getObjRef();
+
+  const struct {
+    const char* from;
+    const char* to;
+    const char* dataType;
+    bool fromPeer;
+  } links[] = {
+      {"start", "start", "TimedPose2D", true},
+      {"goal", "goal", "TimedPose2DSeq", true},
+      {"path", "path", "TimedPoseVel2DSeq", false},
+      {"message", "message", "TimedString", false},
+  };
+  for (const auto& link : links) {
+    const RTC::PortService_var out = findPort(link.fromPeer ? m_peerRef : m_itinerix, link.from);
+    const RTC::PortService_var in = findPort(link.fromPeer ? m_itinerix : m_peerRef, link.to);
+    ASSERT_FALSE(connectPorts(out.in(), in.in(), link.dataType).empty()) << link.from;
+  }
+  connectService();
+  ASSERT_TRUE(activate(m_peerRef));
+  ASSERT_TRUE(activate(m_itinerix));
+  m_stderr->mark();
+}
+
+void ItinerixFixture::TearDown() {
+  if (!CORBA::is_nil(m_itinerix)) m_itinerix->exit();
+  if (!CORBA::is_nil(m_peerRef)) m_peerRef->exit();
+  m_stderr.reset();
+}
+
+void ItinerixFixture::connectService() {
+  const RTC::PortService_var consumer = findPort(m_itinerix, "AreaInfoService");
+  const RTC::PortService_var provider = findPort(m_peerRef, "AreaInfoService");
+  m_serviceConnector = connectPorts(consumer.in(), provider.in(), "");
+  ASSERT_FALSE(m_serviceConnector.empty());
+}
+
+void ItinerixFixture::disconnectService() {
+  const RTC::PortService_var consumer = findPort(m_itinerix, "AreaInfoService");
+  ASSERT_EQ(consumer->disconnect(m_serviceConnector.c_str()), RTC::RTC_OK);
+}
+
+bool ItinerixFixture::waitForStatuses(std::size_t n) {
+  return waitUntil([&] {
+    collect();
+    return m_statuses.size() >= n;
+  });
+}
+
+bool ItinerixFixture::waitForQuietCycle() {
+  // A cycle asks once when it starts and once more when it plans, so four
+  // more queries include the start of a later cycle than the first one that
+  // began after this call.
+  const int target = service().existenceQueries() + 4;
+  return waitUntil([&] { return service().existenceQueries() >= target; });
+}
+
+bool ItinerixFixture::waitForLoggedCycles(const std::string& line, int cycles) {
+  const int target = m_stderr->countSinceMark(line) + cycles;
+  return waitUntil([&] { return m_stderr->countSinceMark(line) >= target; });
+}
+
+void ItinerixFixture::collect() { m_peer->takeOutputs(m_paths, m_statuses); }
+
+}  // namespace itinerix::test

@@ -1,0 +1,65 @@
+// One Itinerix component hosted by the test process's manager, wired to a
+// TestPeer as a tool would wire them: start/goal from the peer, path/message
+// to the peer, the service port to the peer's area-map service. Standard
+// error is captured for the whole test.
+#ifndef ITINERIX_TESTS_COMPONENT_ITINERIXFIXTURE_H
+#define ITINERIX_TESTS_COMPONENT_ITINERIXFIXTURE_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <rtm/Manager.h>
+
+#include "StderrCapture.h"
+#include "TestPeer.h"
+#include "VEQ.hh"
+
+namespace itinerix::test {
+
+// The manager of this test process, started on first use: loopback
+// endpoint, no naming service, a 100 Hz execution context.
+RTC::Manager& testManager();
+
+class ItinerixFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  RTC::RTObject_ptr itinerix() const { return m_itinerix; }
+  RTC::RTObject_ptr peer() const { return m_peerRef; }
+  FakeAreaInfoService& service() { return m_peer->service(); }
+
+  void sendStart(double x, double y) { m_peer->sendStart({x, y, 0}); }
+  void sendGoals(const std::vector<Pose>& goals) { m_peer->sendGoals(goals); }
+
+  void connectService();
+  void disconnectService();
+
+  // Waits until at least n statuses have arrived in total; false on timeout.
+  bool waitForStatuses(std::size_t n);
+  // Waits until a cycle that began after this call has ended, seen through
+  // the existence queries on the peer's service (each cycle makes one or two).
+  bool waitForQuietCycle();
+  // The same while the service is unavailable: each cycle writes one line.
+  bool waitForLoggedCycles(const std::string& line, int cycles);
+  // Collects what has arrived.
+  void collect();
+
+  std::unique_ptr<StderrCapture> m_stderr;
+  std::vector<VEQ::TimedPoseVel2DSeq> m_paths;
+  std::vector<RTC::TimedString> m_statuses;
+
+ private:
+  RTC::RTObject_impl* m_component = nullptr;
+  RTC::RTObject_ptr m_itinerix = RTC::RTObject::_nil();
+  TestPeer* m_peer = nullptr;
+  RTC::RTObject_ptr m_peerRef = RTC::RTObject::_nil();
+  std::string m_serviceConnector;
+};
+
+}  // namespace itinerix::test
+
+#endif  // ITINERIX_TESTS_COMPONENT_ITINERIXFIXTURE_H
