@@ -5,12 +5,18 @@
 #include "ToolCalls.h"
 #include "component/ItinerixInit.h"
 
+// A test binary may give the ORB options of its own.
+#ifndef ITINERIX_TEST_CORBA_ARGS
+#define ITINERIX_TEST_CORBA_ARGS ""
+#endif
+
 namespace itinerix::test {
 
 RTC::Manager& testManager() {
   static RTC::Manager* const manager = [] {
     std::vector<std::string> args = {"ItinerixComponentTest",
                                      "-o", "corba.endpoints:127.0.0.1",
+                                     "-o", std::string("corba.args:") + ITINERIX_TEST_CORBA_ARGS,
                                      "-o", "naming.enable:NO",
                                      "-o", "exec_cxt.periodic.rate:100",
                                      "-o", "manager.shutdown_on_nortcs:NO",
@@ -74,6 +80,14 @@ void ItinerixFixture::connectService() {
 void ItinerixFixture::disconnectService() {
   const RTC::PortService_var consumer = findPort(m_itinerix, "AreaInfoService");
   ASSERT_EQ(consumer->disconnect(m_serviceConnector.c_str()), RTC::RTC_OK);
+}
+
+void ItinerixFixture::connectServiceTo(const std::string& ior) {
+  disconnectService();
+  const RTC::PortService_var consumer = findPort(m_itinerix, "AreaInfoService");
+  m_serviceConnector =
+      connectConsumer(consumer.in(), "ZUV::AreaInfoService", "AreaInfoService", ior);
+  ASSERT_FALSE(m_serviceConnector.empty());
 }
 
 bool ItinerixFixture::waitForStatuses(std::size_t n) {

@@ -37,6 +37,8 @@ class ItinerixFixture : public ::testing::Test {
 
   void connectService();
   void disconnectService();
+  // Replaces the peer's service by the object that ior names.
+  void connectServiceTo(const std::string& ior);
 
   // Waits until at least n statuses have arrived in total; false on timeout.
   bool waitForStatuses(std::size_t n);

@@ -38,14 +38,17 @@ void StderrCapture::mark() {
   m_mark = static_cast<std::size_t>(info.st_size);
 }
 
-int StderrCapture::countSinceMark(const std::string& text) const {
-  const std::string all = sinceMark();
+int occurrences(const std::string& text, const std::string& piece) {
   int count = 0;
-  for (std::size_t at = all.find(text); at != std::string::npos;
-       at = all.find(text, at + text.size())) {
+  for (std::size_t at = text.find(piece); at != std::string::npos;
+       at = text.find(piece, at + piece.size())) {
     ++count;
   }
   return count;
+}
+
+int StderrCapture::countSinceMark(const std::string& text) const {
+  return occurrences(sinceMark(), text);
 }
 
 std::string StderrCapture::readFrom(std::size_t offset) const {

@@ -9,6 +9,9 @@
 
 namespace itinerix::test {
 
+// Non-overlapping occurrences of piece in text.
+int occurrences(const std::string& text, const std::string& piece);
+
 class StderrCapture {
  public:
   StderrCapture();

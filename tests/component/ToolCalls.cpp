@@ -43,6 +43,20 @@ std::string connectPorts(RTC::PortService_ptr first, RTC::PortService_ptr second
   return profile.connector_id.in();
 }
 
+std::string connectConsumer(RTC::PortService_ptr port, const std::string& typeName,
+                            const std::string& instanceName, const std::string& ior) {
+  RTC::ConnectorProfile profile;
+  profile.name = "test";
+  profile.connector_id = "";
+  profile.ports.length(1);
+  profile.ports[0] = RTC::PortService::_duplicate(port);
+  CORBA_SeqUtil::push_back(profile.properties, NVUtil::newNV("port.port_type", "CorbaPort"));
+  const std::string key = "port." + typeName + "." + instanceName;
+  CORBA_SeqUtil::push_back(profile.properties, NVUtil::newNV(key.c_str(), ior.c_str()));
+  if (port->connect(profile) != RTC::RTC_OK) return "";
+  return profile.connector_id.in();
+}
+
 RTC::ExecutionContext_var ownedContext(RTC::RTObject_ptr component) {
   RTC::ExecutionContextList_var contexts = component->get_owned_contexts();
   return RTC::ExecutionContext::_duplicate(contexts[0].in());

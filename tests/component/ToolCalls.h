@@ -22,6 +22,13 @@ RTC::PortService_var findPort(RTC::RTObject_ptr component, const std::string& po
 std::string connectPorts(RTC::PortService_ptr first, RTC::PortService_ptr second,
                          const std::string& dataType);
 
+// Connects a service port alone to the provider object ior names, through
+// the "port.<typeName>.<instanceName>" key of the connector profile: how a
+// tool maps a consumer to a provider that no port offers. Returns the
+// connector id, or "" when connect did not return RTC_OK.
+std::string connectConsumer(RTC::PortService_ptr port, const std::string& typeName,
+                            const std::string& instanceName, const std::string& ior);
+
 // The component's first owned execution context.
 RTC::ExecutionContext_var ownedContext(RTC::RTObject_ptr component);
 RTC::LifeCycleState stateOf(RTC::RTObject_ptr component);
