@@ -16,6 +16,8 @@ class Logger {
   explicit Logger(const char* name);
 
   const std::string& name() const { return m_name; }
+  // Not synchronised with write(): rename a logger before other threads use it.
+  void setName(const std::string& name) { m_name = name; }
   bool isEnabled(Level level) const;
   // Writes one line "<time> <LEVEL>: <name>: <message>" to the process sink.
   void write(Level level, const std::string& message) const;
@@ -23,6 +25,9 @@ class Logger {
   // Process-wide settings, applied by the manager from logger.*. Until then
   // nothing is written. A null sink disables output.
   static void configure(Level threshold, std::shared_ptr<std::ostream> sink);
+  // strftime format of the time stamp, plus %Q (milliseconds) and %q
+  // (microseconds). Default "%b %d %H:%M:%S.%Q".
+  static void setDateFormat(const std::string& format);
   static Level threshold();
   // Parses a level name (SILENT ... PARANOID, any case); false when unknown.
   static bool parseLevel(const std::string& text, Level& level);

@@ -21,6 +21,7 @@ struct Sink {
   std::mutex mutex;
   std::shared_ptr<std::ostream> stream;
   std::atomic<int> threshold{Logger::SILENT};
+  std::string dateFormat = "%b %d %H:%M:%S.%Q";
 };
 
 Sink& sink() {
@@ -28,17 +29,33 @@ Sink& sink() {
   return s;
 }
 
-std::string timestamp() {
+// strftime with two additions: %Q milliseconds (3 digits), %q microseconds
+// (6 digits).
+std::string timestamp(const std::string& format) {
   using namespace std::chrono;
   const auto now = system_clock::now();
   const std::time_t seconds = system_clock::to_time_t(now);
-  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  const long long micros = duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000;
+  std::string expanded;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 'Q' || format[i + 1] == 'q')) {
+      char digits[8];
+      if (format[i + 1] == 'Q') {
+        std::snprintf(digits, sizeof digits, "%03lld", micros / 1000);
+      } else {
+        std::snprintf(digits, sizeof digits, "%06lld", micros);
+      }
+      expanded += digits;
+      ++i;
+    } else {
+      expanded += format[i];
+    }
+  }
   std::tm local{};
   localtime_r(&seconds, &local);
-  char text[32];
-  const size_t n = std::strftime(text, sizeof text, "%b %d %H:%M:%S", &local);
-  std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(millis));
-  return text;
+  char text[256];
+  const size_t n = std::strftime(text, sizeof text, expanded.c_str(), &local);
+  return std::string(text, n);
 }
 
 }  // namespace
@@ -53,7 +70,7 @@ void Logger::write(Level level, const std::string& message) const {
   Sink& s = sink();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (!s.stream || !isEnabled(level)) return;
-  *s.stream << timestamp() << ' ' << toString(level) << ": " << m_name << ": " << message
+  *s.stream << timestamp(s.dateFormat) << ' ' << toString(level) << ": " << m_name << ": " << message
             << std::endl;
 }
 
@@ -62,6 +79,12 @@ void Logger::configure(Level threshold, std::shared_ptr<std::ostream> stream) {
   std::lock_guard<std::mutex> lock(s.mutex);
   s.stream = std::move(stream);
   s.threshold.store(s.stream ? threshold : SILENT, std::memory_order_relaxed);
+}
+
+void Logger::setDateFormat(const std::string& format) {
+  Sink& s = sink();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.dateFormat = format;
 }
 
 Logger::Level Logger::threshold() {

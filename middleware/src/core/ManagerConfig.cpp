@@ -1,0 +1,215 @@
+#include "ManagerConfig.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include <coil/stringutil.h>
+
+namespace RTC {
+namespace core {
+namespace {
+
+const char* const kUsage = "usage: [-f file] [-o \"key: value\"]... [-p port] [-a] [-d] [-i]";
+
+const char* kDefaults[] = {
+    "corba.nameservers", "localhost",
+    "corba.endpoints", "",
+    "corba.args", "",
+    "corba.master_manager", "localhost:2810",
+    "corba.nameservice.replace_endpoint", "NO",
+    "naming.enable", "YES",
+    "naming.type", "corba",
+    "naming.formats", "%h.host_cxt/%n.rtc",
+    "naming.update.enable", "YES",
+    "naming.update.interval", "10.0",
+    "exec_cxt.periodic.type", "PeriodicExecutionContext",
+    "exec_cxt.periodic.rate", "1000",
+    "exec_cxt.sync_transition", "YES",
+    "exec_cxt.transition_timeout", "0.5",
+    "logger.enable", "YES",
+    "logger.file_name", "stderr",
+    "logger.log_level", "WARN",
+    "logger.date_format", "%b %d %H:%M:%S.%Q",
+    "manager.name", "manager",
+    "manager.instance_name", "manager",
+    "manager.naming_formats", "%h.host_cxt/%n.mgr",
+    "manager.is_master", "NO",
+    "manager.corba_servant", "YES",
+    "manager.shutdown_on_nortcs", "YES",
+    "manager.components.naming_policy", "process_unique",
+    "manager.components.precreate", "",
+    "manager.components.preactivation", "",
+    "manager.modules.load_path", "./",
+    "manager.modules.preload", "",
+    "timer.enable", "YES",
+    "timer.tick", "0.1",
+    ""};
+
+const char* const kSearchPath[] = {"./rtc.conf", "/etc/rtc.conf", "/etc/rtc/rtc.conf", "/usr/local/etc/rtc.conf",
+                                   "/usr/local/etc/rtc/rtc.conf"};
+
+bool exists(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// "key:value" or "key: value"; the first ':' separates.
+bool parseSetting(const std::string& text, std::pair<std::string, std::string>& setting) {
+  const std::string::size_type colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  std::string key = coil::unescape(text.substr(0, colon));
+  std::string value = coil::unescape(text.substr(colon + 1));
+  coil::eraseBothEndsBlank(key);
+  coil::eraseBothEndsBlank(value);
+  if (key.empty()) return false;
+  setting = std::make_pair(key, value);
+  return true;
+}
+
+bool parsePort(const std::string& text, std::string& port) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (std::atoi(text.c_str()) > 65535) return false;
+  port = text;
+  return true;
+}
+
+}  // namespace
+
+bool parseCommandLine(int argc, char** argv, CommandLine& commandLine, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i] != nullptr ? argv[i] : "";
+    if (arg.size() < 2 || arg[0] != '-') {
+      error = "unexpected argument \"" + arg + "\" (" + kUsage + ")";
+      return false;
+    }
+    const char option = arg[1];
+    const bool takesValue = option == 'f' || option == 'o' || option == 'p' || option == 'l';
+    const bool known = takesValue || option == 'a' || option == 'd' || option == 'i';
+    if (!known || (!takesValue && arg.size() > 2)) {
+      error = "unknown option \"" + arg + "\" (" + kUsage + ")";
+      return false;
+    }
+    std::string value;
+    if (takesValue) {
+      if (arg.size() > 2) {
+        value = arg.substr(2);
+      } else if (i + 1 < argc && argv[i + 1] != nullptr) {
+        value = argv[++i];
+      } else {
+        error = "option -" + std::string(1, option) + " needs an argument (" + kUsage + ")";
+        return false;
+      }
+    }
+    switch (option) {
+      case 'f':
+        commandLine.configFile = value;
+        break;
+      case 'o': {
+        std::pair<std::string, std::string> setting;
+        if (!parseSetting(value, setting)) {
+          error = "option -o \"" + value + "\": expected \"key: value\"";
+          return false;
+        }
+        commandLine.overrides.push_back(setting);
+        break;
+      }
+      case 'p': {
+        std::string port;
+        if (!parsePort(value, port)) {
+          error = "option -p \"" + value + "\": expected a port number from 0 to 65535";
+          return false;
+        }
+        commandLine.overrides.emplace_back("corba.endpoints", ":" + port);
+        break;
+      }
+      case 'a':
+        commandLine.overrides.emplace_back("manager.corba_servant", "NO");
+        break;
+      case 'd':
+        commandLine.overrides.emplace_back("manager.is_master", "YES");
+        break;
+      case 'i':
+        commandLine.ignoreMissingFile = true;
+        break;
+      case 'l':
+        break;  // legacy option, accepted and ignored
+    }
+  }
+  return true;
+}
+
+coil::Properties defaultConfig() {
+  coil::Properties config;
+  config.setDefaults(kDefaults);
+  return config;
+}
+
+bool loadPropertiesFile(const std::string& path, coil::Properties& prop, std::string& error) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) {
+    error = "cannot read \"" + path + "\": " + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = "cannot read \"" + path + "\": not a regular file";
+    return false;
+  }
+  std::ifstream in(path.c_str());
+  if (!in) {
+    error = "cannot read \"" + path + "\": " + std::strerror(errno);
+    return false;
+  }
+  prop.load(in);
+  if (in.bad()) {
+    error = "cannot read \"" + path + "\": read error";
+    return false;
+  }
+  return true;
+}
+
+bool loadConfig(const CommandLine& commandLine, coil::Properties& config, std::string& usedFile,
+                std::string& error) {
+  config = defaultConfig();
+  std::string file = commandLine.configFile;
+  bool named = !file.empty();
+  if (!named) {
+    const char* env = std::getenv("RTC_MANAGER_CONFIG");
+    if (env != nullptr && *env != '\0') {
+      file = env;
+      named = true;
+    }
+  }
+  if (!named) {
+    for (const char* candidate : kSearchPath) {
+      if (exists(candidate)) {
+        file = candidate;
+        break;
+      }
+    }
+  }
+  usedFile.clear();
+  if (!file.empty()) {
+    std::string reason;
+    if (loadPropertiesFile(file, config, reason)) {
+      usedFile = file;
+    } else if (!(named && commandLine.ignoreMissingFile && !exists(file))) {
+      error = "configuration file: " + reason;
+      return false;
+    }
+  }
+  for (const auto& setting : commandLine.overrides) config.setProperty(setting.first, setting.second);
+  return true;
+}
+
+bool isYes(const std::string& value) {
+  std::string text = value;
+  coil::normalize(text);
+  return text == "yes" || text == "true" || text == "on" || text == "1";
+}
+
+}  // namespace core
+}  // namespace RTC

@@ -1,0 +1,60 @@
+// The manager's configuration: command line, built-in defaults, the
+// configuration file and the settings derived from it.
+#ifndef RTM_SRC_CORE_MANAGERCONFIG_H
+#define RTM_SRC_CORE_MANAGERCONFIG_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <coil/Properties.h>
+
+namespace RTC {
+namespace core {
+
+struct CommandLine {
+  std::string configFile;  // -f; empty when not given
+  bool ignoreMissingFile = false;  // -i
+  // -o, -p, -a and -d as key/value settings, in command-line order.
+  std::vector<std::pair<std::string, std::string>> overrides;
+};
+
+// False with a one-line reason for an unknown option, a missing option
+// argument, a malformed -o setting, a bad -p port or a stray argument.
+bool parseCommandLine(int argc, char** argv, CommandLine& commandLine, std::string& error);
+
+// Built-in defaults, stored as default values.
+coil::Properties defaultConfig();
+
+// Defaults, then the configuration file (-f, else $RTC_MANAGER_CONFIG, else
+// the first of ./rtc.conf, /etc/rtc.conf, /etc/rtc/rtc.conf,
+// /usr/local/etc/rtc.conf, /usr/local/etc/rtc/rtc.conf that exists), then
+// the command-line settings. False with a reason when a named file cannot be
+// read (unless -i was given). usedFile is the file read, or empty.
+bool loadConfig(const CommandLine& commandLine, coil::Properties& config, std::string& usedFile,
+                std::string& error);
+
+// Reads a "key: value" file into prop. False with a reason when the file
+// does not exist, is not a regular file or cannot be read.
+bool loadPropertiesFile(const std::string& path, coil::Properties& prop, std::string& error);
+
+// Applies logger.*: logger.enable, logger.file_name (comma-separated;
+// "stdout", "stderr" or a path in which %p stands for the process id),
+// logger.log_level, logger.date_format. Problems are reported on stderr and
+// the affected setting keeps its default.
+void configureLogger(const coil::Properties& config);
+
+// ORB_init arguments: corba.args split at blanks, then one -ORBendPoint per
+// entry of corba.endpoints (or the older corba.endpoint): "host:port",
+// ":port", "host" or a full "giop:..." address; "all" publishes every
+// interface.
+std::vector<std::string> orbArguments(const coil::Properties& config);
+
+// Whether a YES/NO style setting is YES (case-insensitive, "true", "on", "1"
+// accepted too).
+bool isYes(const std::string& value);
+
+}  // namespace core
+}  // namespace RTC
+
+#endif  // RTM_SRC_CORE_MANAGERCONFIG_H

@@ -1,0 +1,33 @@
+#include <sstream>
+
+#include <coil/stringutil.h>
+
+#include "ManagerConfig.h"
+
+namespace RTC {
+namespace core {
+
+std::vector<std::string> orbArguments(const coil::Properties& config) {
+  std::vector<std::string> args;
+  std::istringstream words(config.getProperty("corba.args"));
+  for (std::string word; words >> word;) args.push_back(word);
+
+  std::string endpoints = config.getProperty("corba.endpoints");
+  if (endpoints.empty()) endpoints = config.getProperty("corba.endpoint");
+  for (const std::string& endpoint : coil::split(endpoints, ",", true)) {
+    if (endpoint == "all") {
+      args.push_back("-ORBendPointPublish");
+      args.push_back("all(addr)");
+    } else if (endpoint.compare(0, 5, "giop:") == 0) {
+      args.push_back("-ORBendPoint");
+      args.push_back(endpoint);
+    } else {
+      args.push_back("-ORBendPoint");
+      args.push_back("giop:tcp:" + (endpoint.find(':') == std::string::npos ? endpoint + ":" : endpoint));
+    }
+  }
+  return args;
+}
+
+}  // namespace core
+}  // namespace RTC

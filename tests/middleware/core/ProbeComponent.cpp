@@ -1,0 +1,109 @@
+#include "ProbeComponent.h"
+
+#include <iostream>
+#include <stdexcept>
+
+namespace {
+
+const char* probe_spec[] = {"implementation_id", "Probe",
+                            "type_name", "Probe",
+                            "description", "core test component",
+                            "version", "1.0.0",
+                            "vendor", "itinerix-tests",
+                            "category", "tests",
+                            "activity_type", "PERIODIC",
+                            "kind", "DataFlowComponent",
+                            "max_instance", "0",
+                            "language", "C++",
+                            "lang_type", "compile",
+                            "conf.default.Speed", "0.5",
+                            "conf.default.Label", "none",
+                            "conf.default.Mode", "ok",
+                            "conf.default.HangRef", "",
+                            "conf.fast.Speed", "2.5",
+                            "conf.__widget__.Speed", "text",
+                            ""};
+
+void event(const std::string& name, RTC::UniqueId ec_id) {
+  std::cout << "event: " << name << ' ' << ec_id << std::endl;
+}
+
+RTC::RTObject_impl* createProbe(RTC::Manager* manager) { return new ProbeComponent(manager); }
+
+void deleteProbe(RTC::RTObject_impl* rtc) { delete rtc; }
+
+}  // namespace
+
+ProbeComponent::ProbeComponent(RTC::Manager* manager)
+    : RTC::DataFlowComponentBase(manager), m_Speed(0.0), m_cycles(0) {}
+
+ProbeComponent::~ProbeComponent() { std::cout << "event: destroyed" << std::endl; }
+
+RTC::ReturnCode_t ProbeComponent::onInitialize() {
+  event("onInitialize", -1);
+  bindParameter("Speed", m_Speed, "0.5");
+  bindParameter("Label", m_Label, "none");
+  bindParameter("Mode", m_Mode, "ok");
+  bindParameter("HangRef", m_HangRef, "");
+  if (getProperties().getProperty("fail_initialize") == "YES") return RTC::RTC_ERROR;
+  return RTC::RTC_OK;
+}
+
+RTC::ReturnCode_t ProbeComponent::onFinalize() {
+  event("onFinalize", -1);
+  return RTC::RTC_OK;
+}
+
+RTC::ReturnCode_t ProbeComponent::onStartup(RTC::UniqueId ec_id) {
+  event("onStartup", ec_id);
+  return RTC::RTC_OK;
+}
+
+RTC::ReturnCode_t ProbeComponent::onShutdown(RTC::UniqueId ec_id) {
+  event("onShutdown", ec_id);
+  return RTC::RTC_OK;
+}
+
+RTC::ReturnCode_t ProbeComponent::onActivated(RTC::UniqueId ec_id) {
+  event("onActivated", ec_id);
+  return RTC::RTC_OK;
+}
+
+RTC::ReturnCode_t ProbeComponent::onDeactivated(RTC::UniqueId ec_id) {
+  event("onDeactivated", ec_id);
+  return RTC::RTC_OK;
+}
+
+RTC::ReturnCode_t ProbeComponent::onExecute(RTC::UniqueId) {
+  std::cout << "cycle: " << ++m_cycles << " Speed=" << m_Speed << " Label=" << m_Label << std::endl;
+  if (m_Mode == "error") return RTC::RTC_ERROR;
+  if (m_Mode == "throw") throw std::runtime_error("probe failure");
+  if (m_Mode == "block") {
+    CORBA::ORB_var orb = RTC::Manager::instance().getORB();
+    CORBA::Object_var peer = orb->string_to_object(m_HangRef.c_str());
+    peer->_non_existent();
+  }
+  return RTC::RTC_OK;
+}
+
+RTC::ReturnCode_t ProbeComponent::onAborting(RTC::UniqueId ec_id) {
+  event("onAborting", ec_id);
+  return RTC::RTC_OK;
+}
+
+RTC::ReturnCode_t ProbeComponent::onError(RTC::UniqueId) { return RTC::RTC_OK; }
+
+RTC::ReturnCode_t ProbeComponent::onReset(RTC::UniqueId ec_id) {
+  event("onReset", ec_id);
+  return RTC::RTC_OK;
+}
+
+RTC::ReturnCode_t ProbeComponent::onRateChanged(RTC::UniqueId ec_id) {
+  event("onRateChanged", ec_id);
+  return RTC::RTC_OK;
+}
+
+void ProbeInit(RTC::Manager* manager) {
+  coil::Properties profile(probe_spec, 2147483647);
+  manager->registerFactory(profile, createProbe, deleteProbe);
+}
