@@ -1,0 +1,182 @@
+// Service ports in one process: a provider and a consumer exchange an
+// object reference through the connector profile.
+#include <gtest/gtest.h>
+
+#include <rtm/CorbaPort.h>
+
+#include "AreaInfoServant.h"
+#include "OrbEnvironment.h"
+#include "PortTestSupport.h"
+
+namespace {
+
+using porttest::AreaInfoServant;
+using porttest::LogCapture;
+using porttest::Props;
+using porttest::connectorCount;
+using porttest::stringValue;
+
+using AreaConsumer = RTC::CorbaConsumer<ZUV::AreaInfoService>;
+
+constexpr const char* kType = "ZUV::AreaInfoService";
+
+// Provider "Srv0.AreaInfoService" offers providerName; consumer
+// "Cli0.AreaInfoService" requires consumerName.
+struct ServicePair {
+  AreaInfoServant servant{10};
+  RTC::CorbaPort provider{"AreaInfoService"};
+  AreaConsumer consumer;
+  RTC::CorbaPort user{"AreaInfoService"};
+  RTC::ConnectorProfile last;
+
+  explicit ServicePair(const char* providerName = "AreaInfoService",
+                       const char* consumerName = "AreaInfoService") {
+    coil::Properties none;
+    provider.setOwner(RTC::RTObject::_nil(), "Srv0");
+    user.setOwner(RTC::RTObject::_nil(), "Cli0");
+    EXPECT_TRUE(provider.registerProvider(providerName, kType, servant));
+    EXPECT_TRUE(user.registerConsumer(consumerName, kType, consumer));
+    provider.init(none);
+    user.init(none);
+    provider.getPortRef();
+    user.getPortRef();
+  }
+  ~ServicePair() {
+    user.shutdownPort();
+    provider.shutdownPort();
+  }
+
+  RTC::ReturnCode_t connect(const Props& extra = {}, bool providerFirst = false) {
+    Props props = {{"port.port_type", "CorbaPort"}};
+    props.insert(props.end(), extra.begin(), extra.end());
+    last = providerFirst ? porttest::profile({provider.getPortRef(), user.getPortRef()}, props)
+                         : porttest::profile({user.getPortRef(), provider.getPortRef()}, props);
+    return (providerFirst ? provider.getPortRef() : user.getPortRef())->connect(last);
+  }
+};
+
+TEST(CorbaPort, AdvertisesItsInterfacesAndPortType) {
+  ServicePair pair;
+  RTC::PortProfile_var p = pair.provider.getPortProfile();
+  RTC::PortProfile_var u = pair.user.getPortProfile();
+  EXPECT_STREQ(p->name, "Srv0.AreaInfoService");
+  EXPECT_EQ(stringValue(p->properties, "port.port_type"), "CorbaPort");
+  EXPECT_EQ(stringValue(u->properties, "port.port_type"), "CorbaPort");
+  ASSERT_EQ(p->interfaces.length(), 1u);
+  ASSERT_EQ(u->interfaces.length(), 1u);
+  EXPECT_STREQ(p->interfaces[0].instance_name, "AreaInfoService");
+  EXPECT_STREQ(p->interfaces[0].type_name, kType);
+  EXPECT_EQ(p->interfaces[0].polarity, RTC::PROVIDED);
+  EXPECT_STREQ(u->interfaces[0].instance_name, "AreaInfoService");
+  EXPECT_EQ(u->interfaces[0].polarity, RTC::REQUIRED);
+}
+
+TEST(CorbaPort, RefusesASecondInterfaceOfTheSameInstanceName) {
+  ServicePair pair;
+  AreaInfoServant other(0);
+  AreaConsumer otherConsumer;
+  EXPECT_FALSE(pair.provider.registerProvider("AreaInfoService", kType, other));
+  EXPECT_FALSE(pair.user.registerConsumer("AreaInfoService", kType, otherConsumer));
+  RTC::PortProfile_var p = pair.provider.getPortProfile();
+  EXPECT_EQ(p->interfaces.length(), 1u);
+}
+
+TEST(CorbaPort, TheConsumerGetsAWorkingReferenceReachableWhileTheProviderIsActive) {
+  for (bool providerFirst : {false, true}) {
+    SCOPED_TRACE(providerFirst ? "connect on the provider" : "connect on the consumer");
+    ServicePair pair;
+    EXPECT_TRUE(CORBA::is_nil(pair.consumer.getObject()));
+    ASSERT_EQ(pair.connect({}, providerFirst), RTC::RTC_OK);
+    ASSERT_FALSE(CORBA::is_nil(pair.consumer.getObject()));
+    EXPECT_TRUE(pair.consumer.getObject()->_non_existent());  // provider not yet active
+    pair.provider.activateInterfaces();
+    EXPECT_FALSE(pair.consumer.getObject()->_non_existent());
+    ZUV::TimedAreaInfo_var info = pair.consumer->getAreaInfo();
+    ASSERT_EQ(info->data.length(), 2u);
+    EXPECT_EQ(info->data[0].id, 10);
+    pair.provider.deactivateInterfaces();
+    EXPECT_TRUE(pair.consumer.getObject()->_non_existent());
+    pair.provider.activateInterfaces();
+    EXPECT_FALSE(pair.consumer.getObject()->_non_existent());  // same IOR again
+
+    EXPECT_EQ(pair.user.getPortRef()->disconnect(pair.last.connector_id), RTC::RTC_OK);
+    EXPECT_TRUE(CORBA::is_nil(pair.consumer.getObject()));
+    EXPECT_EQ(connectorCount(pair.provider.getPortRef()), 0u);
+  }
+}
+
+TEST(CorbaPort, PublishesTheProviderInTheNewAndTheOldForm) {
+  ServicePair pair;
+  ASSERT_EQ(pair.connect(), RTC::RTC_OK);
+  const std::string ior = stringValue(pair.last.properties, "port.ZUV::AreaInfoService.AreaInfoService");
+  EXPECT_EQ(ior.substr(0, 4), "IOR:");
+  EXPECT_EQ(stringValue(pair.last.properties,
+                        "Srv0.port.AreaInfoService.provided.ZUV::AreaInfoService.AreaInfoService"),
+            ior);
+}
+
+TEST(CorbaPort, TheNewFormMapsAConsumerToADifferentlyNamedProvider) {
+  ServicePair pair("areainfo0", "map");
+  ASSERT_EQ(pair.connect({{"Cli0.port.AreaInfoService.required.ZUV::AreaInfoService.map",
+                           "Srv0.port.AreaInfoService.provided.ZUV::AreaInfoService.areainfo0"}}),
+            RTC::RTC_OK);
+  EXPECT_FALSE(CORBA::is_nil(pair.consumer.getObject()));
+}
+
+TEST(CorbaPort, AnUnmatchedConsumerStaysNilUnlessTheConnectionIsStrict) {
+  {
+    ServicePair pair("areainfo0", "map");
+    EXPECT_EQ(pair.connect(), RTC::RTC_OK);
+    EXPECT_TRUE(CORBA::is_nil(pair.consumer.getObject()));
+  }
+  {
+    ServicePair pair("areainfo0", "map");
+    LogCapture log;
+    EXPECT_EQ(pair.connect({{"port.connection.strictness", "strict"}}), RTC::RTC_ERROR);
+    EXPECT_NE(log.collected().find("required ZUV::AreaInfoService.map unresolved: no provider"),
+              std::string::npos);
+    EXPECT_TRUE(CORBA::is_nil(pair.consumer.getObject()));
+    EXPECT_EQ(connectorCount(pair.provider.getPortRef()), 0u);
+    EXPECT_EQ(connectorCount(pair.user.getPortRef()), 0u);
+  }
+}
+
+TEST(CorbaPort, ANilProviderValueMeansNoProvider) {
+  ServicePair pair("areainfo0", "map");
+  EXPECT_EQ(pair.connect({{"port.connection.strictness", "strict"},
+                          {"port.ZUV::AreaInfoService.map", "nil"}}),
+            RTC::RTC_OK);
+  EXPECT_TRUE(CORBA::is_nil(pair.consumer.getObject()));
+}
+
+TEST(CorbaPort, ShutdownReleasesTheConsumerAndHidesTheProvider) {
+  ServicePair pair;
+  ASSERT_EQ(pair.connect(), RTC::RTC_OK);
+  pair.provider.activateInterfaces();
+  CORBA::Object_var held = CORBA::Object::_duplicate(pair.consumer.getObject());
+  pair.user.shutdownPort();
+  EXPECT_TRUE(CORBA::is_nil(pair.consumer.getObject()));
+  pair.provider.shutdownPort();
+  EXPECT_TRUE(held->_non_existent());
+}
+
+TEST(CorbaConsumer, KeepsOnlyReferencesThatNarrow) {
+  AreaInfoServant servant(1);
+  PortableServer::ObjectId_var id = testorb::poa()->activate_object(&servant);
+  CORBA::Object_var service = testorb::poa()->id_to_reference(id.in());
+  RTC::CorbaPort port("p");
+  AreaConsumer consumer;
+  EXPECT_FALSE(consumer.setObject(CORBA::Object::_nil()));
+  EXPECT_FALSE(consumer.setObject(port.getPortRef()));
+  EXPECT_TRUE(CORBA::is_nil(consumer.getObject()));
+  EXPECT_TRUE(CORBA::is_nil(consumer.operator->()));
+  EXPECT_TRUE(consumer.setObject(service));
+  EXPECT_EQ(consumer->getAreaInfo()->data.length(), 2u);
+  AreaConsumer copy(consumer);
+  consumer.releaseObject();
+  EXPECT_TRUE(CORBA::is_nil(consumer.getObject()));
+  EXPECT_FALSE(CORBA::is_nil(copy._ptr()));
+  testorb::poa()->deactivate_object(id.in());
+}
+
+}  // namespace
