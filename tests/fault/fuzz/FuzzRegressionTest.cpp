@@ -1,0 +1,105 @@
+// The fuzz entry point over its seed corpus, hand-made hostile maps, garbage
+// reply bodies and a deterministic batch of arbitrary bytes, in the ordinary
+// build (no libFuzzer needed).
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "FuzzInput.h"
+#include "HostileMaps.h"
+#include "SeedCorpus.h"
+
+namespace itinerix {
+namespace fuzz {
+namespace {
+
+}  // namespace
+
+// Test names instead of byte dumps in failure messages.
+void PrintTo(const HostileMap& map, std::ostream* os) { *os << map.name; }
+void PrintTo(const GarbageBody& body, std::ostream* os) { *os << body.name; }
+
+namespace {
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  return all;
+}
+
+FuzzOutcome run(const std::vector<std::uint8_t>& input) {
+  return runFuzzInput(input.data(), input.size());
+}
+
+TEST(FuzzSeedCorpus, EverySeedDecodesAndPlansSoundly) {
+  const std::vector<NamedInput> seeds = seedCorpus(SIZE_MAX);
+  ASSERT_FALSE(seeds.empty());
+  for (const NamedInput& seed : seeds) {
+    SCOPED_TRACE(seed.name);
+    const FuzzOutcome outcome = run(seed.bytes);
+    EXPECT_TRUE(outcome.decoded) << outcome.rejection;
+    EXPECT_EQ(joined(outcome.report.violations), "");
+  }
+}
+
+class HostileMapTest : public testing::TestWithParam<HostileMap> {};
+
+TEST_P(HostileMapTest, PlansTheExpectedOutcomesWithSoundPaths) {
+  const HostileMap& map = GetParam();
+  const CycleReport report = runPlanningCycle(map.reply, map.params);
+  EXPECT_EQ(report.statuses, map.expected);
+  EXPECT_EQ(joined(report.violations), "");
+}
+
+TEST_P(HostileMapTest, SurvivesTheWireInBothByteOrders) {
+  const HostileMap& map = GetParam();
+  for (bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+    const FuzzOutcome outcome = run(cdrInput(map.params, map.reply, bigEndian));
+    ASSERT_TRUE(outcome.decoded) << outcome.rejection;
+    EXPECT_EQ(outcome.report.statuses, map.expected);
+    EXPECT_EQ(joined(outcome.report.violations), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, HostileMapTest, testing::ValuesIn(hostileMaps()),
+                         [](const testing::TestParamInfo<HostileMap>& param) {
+                           return param.param.name;
+                         });
+
+class GarbageBodyTest : public testing::TestWithParam<GarbageBody> {};
+
+// omniORB checks every claimed length against the octets left before it
+// allocates, so a claim of billions fails here without the allocation.
+TEST_P(GarbageBodyTest, IsRejectedAsMarshalErrorAndNeverPlanned) {
+  const GarbageBody& garbage = GetParam();
+  CycleParams params;
+  params.queries = {rawQuery(5, 5, 25, 5)};
+  const FuzzOutcome outcome = run(rawCdrInput(params, garbage.body, garbage.bigEndian));
+  EXPECT_FALSE(outcome.decoded);
+  EXPECT_EQ(outcome.rejection.rfind("MARSHAL", 0), 0u) << outcome.rejection;
+  EXPECT_TRUE(outcome.report.statuses.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, GarbageBodyTest, testing::ValuesIn(garbageBodies()),
+                         [](const testing::TestParamInfo<GarbageBody>& param) {
+                           return param.param.name;
+                         });
+
+// A fixed batch of arbitrary inputs in both modes, so that the ordinary and
+// the sanitizer builds run the entry point on unstructured bytes too.
+TEST(FuzzEntry, ArbitraryBytesNeverBreakThePublishedPath) {
+  std::mt19937 random(20261222);
+  std::uniform_int_distribution<int> octet(0, 255);
+  std::uniform_int_distribution<std::size_t> length(0, 600);
+  for (int n = 0; n < 400; ++n) {
+    std::vector<std::uint8_t> input(length(random));
+    for (std::uint8_t& b : input) b = static_cast<std::uint8_t>(octet(random));
+    const FuzzOutcome outcome = run(input);
+    ASSERT_EQ(joined(outcome.report.violations), "") << "input " << n;
+  }
+}
+
+}  // namespace
+}  // namespace fuzz
+}  // namespace itinerix
