@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ports/CorbaError.h"
+#include "common/ExceptionText.h"
 
 namespace RTC {
 namespace ports {
@@ -64,7 +64,7 @@ std::string decodeCdr(const unsigned char* data, std::size_t length, ByteOrder o
   try {
     value <<= stream;
   } catch (const CORBA::SystemException& e) {
-    return describe(e);
+    return RTC::detail::describe(e);
   }
   std::string problem = detail::trailingProblem(stream, length);
   if (problem.empty()) out = std::move(value);

@@ -4,7 +4,7 @@
 
 #include "coil/stringutil.h"
 #include "common/Orb.h"
-#include "ports/CorbaError.h"
+#include "common/ExceptionText.h"
 #include "ports/PortProperties.h"
 #include "ports/Servant.h"
 #include "rtm/NVUtil.h"
@@ -102,7 +102,7 @@ void CorbaPort::activateInterfaces() {
       p.active = true;
     } catch (const CORBA::Exception& e) {
       RTC_ERROR(("provider %s cannot be activated: %s", p.instanceName.c_str(),
-                 ports::describe(e).c_str()));
+                 RTC::detail::describe(e).c_str()));
     }
   }
 }
@@ -155,7 +155,7 @@ ReturnCode_t CorbaPort::subscribeInterfaces(const ConnectorProfile& profile) {
         }
         why = "the provider is no " + c.typeName;
       } catch (const CORBA::Exception& e) {
-        why = "the provider's IOR is unusable: " + ports::describe(e);
+        why = "the provider's IOR is unusable: " + RTC::detail::describe(e);
       }
     }
     if (strict) {

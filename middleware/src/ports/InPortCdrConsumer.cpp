@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ports/CorbaError.h"
+#include "common/ExceptionText.h"
 
 namespace RTC {
 namespace ports {
@@ -49,7 +49,7 @@ DataPortStatus::Enum InPortCdrConsumer::push(const CdrBytes& sample) {
     return status;
   } catch (const CORBA::SystemException& e) {
     RTC_WARN(("connector %s: put failed, the connection is lost: %s", m_connectorId.c_str(),
-              describe(e).c_str()));
+              RTC::detail::describe(e).c_str()));
     return DataPortStatus::CONNECTION_LOST;
   }
 }

@@ -7,7 +7,7 @@
 #include "common/Orb.h"
 #include "coil/stringutil.h"
 #include "ports/BufferPolicy.h"
-#include "ports/CorbaError.h"
+#include "common/ExceptionText.h"
 #include "ports/DataConnection.h"
 #include "ports/InPortCdrConsumer.h"
 #include "ports/PortProperties.h"
@@ -54,7 +54,7 @@ OpenRTM::InPortCdr_ptr peerInPort(const ConnectorProfile& profile, std::string& 
     if (CORBA::is_nil(peer)) why = "the peer's reference is no InPortCdr";
     return peer;
   } catch (const CORBA::Exception& e) {
-    why = "the peer's InPortCdr reference is unusable: " + ports::describe(e);
+    why = "the peer's InPortCdr reference is unusable: " + RTC::detail::describe(e);
     return OpenRTM::InPortCdr::_nil();
   }
 }
@@ -119,7 +119,7 @@ bool OutPortBase::writeEncoded(const Encoder& encode) {
     try {
       if (!sample) sample = std::make_shared<const ports::CdrBytes>(encode(c->order));
     } catch (const CORBA::SystemException& e) {
-      RTC_ERROR(("the sample cannot be encoded: %s", ports::describe(e).c_str()));
+      RTC_ERROR(("the sample cannot be encoded: %s", RTC::detail::describe(e).c_str()));
       statuses.push_back(DataPortStatus::PORT_ERROR);
       continue;
     }

@@ -4,7 +4,7 @@
 
 #include "coil/UUID.h"
 #include "common/Orb.h"
-#include "ports/CorbaError.h"
+#include "common/ExceptionText.h"
 #include "ports/PortProperties.h"
 #include "ports/ReturnCodeText.h"
 
@@ -93,7 +93,7 @@ PortService_ptr PortBase::getPortRef() {
     m_objref = RTC::PortService::_narrow(obj);
     m_profile.port_ref = RTC::PortService::_duplicate(m_objref);
   } catch (const CORBA::Exception& e) {
-    RTC_ERROR(("activating the port failed: %s", ports::describe(e).c_str()));
+    RTC_ERROR(("activating the port failed: %s", RTC::detail::describe(e).c_str()));
   }
   return m_objref.in();
 }
@@ -129,7 +129,7 @@ void PortBase::deactivatePortServant() {
   try {
     poa->deactivate_object(id.in());
   } catch (const CORBA::Exception& e) {
-    RTC_WARN(("deactivating the port failed: %s", ports::describe(e).c_str()));
+    RTC_WARN(("deactivating the port failed: %s", RTC::detail::describe(e).c_str()));
   }
 }
 
@@ -173,7 +173,7 @@ ReturnCode_t PortBase::connect(ConnectorProfile& connector_profile) {
     result = bounded(connector_profile.ports[0])->notify_connect(connector_profile);
   } catch (const CORBA::Exception& e) {
     RTC_ERROR(("connect %s: the first port of the profile is unreachable: %s", id.c_str(),
-               ports::describe(e).c_str()));
+               RTC::detail::describe(e).c_str()));
   }
   if (result != RTC_OK) {
     RTC_ERROR(("connect %s refused: %s", id.c_str(), ports::toString(result)));
@@ -232,7 +232,7 @@ ReturnCode_t PortBase::connectNext(ConnectorProfile& profile) {
     return bounded(profile.ports[next])->notify_connect(profile);
   } catch (const CORBA::Exception& e) {
     RTC_ERROR(("connector %s: the next port is unreachable: %s", profile.connector_id.in(),
-               ports::describe(e).c_str()));
+               RTC::detail::describe(e).c_str()));
     return BAD_PARAMETER;
   }
 }
@@ -267,7 +267,7 @@ ReturnCode_t PortBase::disconnect(const char* connector_id) {
       answered = true;
     } catch (const CORBA::Exception& e) {
       RTC_WARN(("disconnect %s: port %u of the connector is unreachable: %s", connector_id,
-                static_cast<unsigned>(i), ports::describe(e).c_str()));
+                static_cast<unsigned>(i), RTC::detail::describe(e).c_str()));
     }
   }
   // The chain may not have reached this port (a peer that forgot the id,
@@ -311,7 +311,7 @@ ReturnCode_t PortBase::disconnectNext(const ConnectorProfile& profile) {
       return bounded(copy.ports[i])->notify_disconnect(profile.connector_id.in());
     } catch (const CORBA::Exception& e) {
       RTC_WARN(("disconnect %s: port %u of the connector is unreachable: %s",
-                profile.connector_id.in(), static_cast<unsigned>(i), ports::describe(e).c_str()));
+                profile.connector_id.in(), static_cast<unsigned>(i), RTC::detail::describe(e).c_str()));
     }
   }
   return anyLater ? RTC_ERROR : RTC_OK;

@@ -1,7 +1,7 @@
 #include "ports/Servant.h"
 
 #include "common/Orb.h"
-#include "ports/CorbaError.h"
+#include "common/ExceptionText.h"
 #include "rtm/SystemLogger.h"
 
 namespace RTC {
@@ -19,7 +19,7 @@ bool activateServant(PortableServer::ServantBase* servant, ActiveServant& active
     active.ref = poa->id_to_reference(active.id.in());
     return true;
   } catch (const CORBA::Exception& e) {
-    why = "activation failed: " + describe(e);
+    why = "activation failed: " + RTC::detail::describe(e);
     return false;
   }
 }
@@ -30,7 +30,7 @@ void deactivateServant(const PortableServer::ObjectId& id, const Logger& rtclog)
   try {
     poa->deactivate_object(id);
   } catch (const CORBA::Exception& e) {
-    RTC_WARN(("deactivating an object failed: %s", describe(e).c_str()));
+    RTC_WARN(("deactivating an object failed: %s", RTC::detail::describe(e).c_str()));
   }
 }
 
