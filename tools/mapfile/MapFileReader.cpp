@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,124 +55,218 @@ std::string joinIndex(const std::string& path, std::size_t index) {
   return path + "[" + std::to_string(index) + "]";
 }
 
-// Duplicate keys are refused while parsing, because the parsed document keeps
-// only one of them. The parser reports containers and values in document
-// order; the stack mirrors the containers open at the moment.
-class DuplicateKeyGuard {
+// A syntax error as the parser reports it: where reading stopped (1-based
+// byte offset) and nlohmann's message.
+struct SyntaxError {
+  std::size_t byte;
+  std::string message;
+};
+
+// Builds the document like nlohmann's own parser, but refuses duplicate keys,
+// which the parsed document could not show any more. (nlohmann's callback
+// parser would do the same job about ten times slower.) frames_ mirrors the
+// containers open at the moment, for the path of a duplicate.
+class DocumentBuilder : public nlohmann::json_sax<Json> {
  public:
-  bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, Json& parsed) {
-    using Event = nlohmann::json::parse_event_t;
-    switch (event) {
-      case Event::object_start:
-      case Event::array_start:
-        frames_.push_back(Frame{event == Event::array_start, 0, {}, {}});
-        break;
-      case Event::key: {
-        Frame& top = frames_.back();
-        top.key = parsed.get<std::string>();
-        if (!top.keys.insert(top.key).second) {
-          frames_.pop_back();
-          throw SchemaError{pathOfOpenContainers(), "duplicate key \"" + top.key + "\""};
-        }
-        break;
-      }
-      case Event::object_end:
-      case Event::array_end:
-        frames_.pop_back();
-        elementDone();
-        break;
-      case Event::value:
-        elementDone();
-        break;
+  explicit DocumentBuilder(Json& root) : root_(root) {}
+
+  bool null() override { return add(Json(nullptr)); }
+  bool boolean(bool value) override { return add(Json(value)); }
+  bool number_integer(number_integer_t value) override { return add(Json(value)); }
+  bool number_unsigned(number_unsigned_t value) override { return add(Json(value)); }
+  bool number_float(number_float_t value, const string_t& /*text*/) override { return add(Json(value)); }
+  bool string(string_t& value) override { return add(Json(std::move(value))); }
+  bool binary(binary_t& value) override { return add(Json::binary(std::move(value))); }
+
+  bool start_object(std::size_t /*elements*/) override { return open(Json::object(), false); }
+  bool start_array(std::size_t /*elements*/) override { return open(Json::array(), true); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+
+  bool key(string_t& value) override {
+    Frame& top = frames_.back();
+    if (top.container->contains(value)) {
+      schemaError_ = SchemaError{pathOfOpenContainers(), "duplicate key \"" + value + "\""};
+      return false;
     }
+    top.key = std::move(value);
     return true;
+  }
+
+  bool parse_error(std::size_t position, const std::string& /*lastToken*/,
+                   const nlohmann::detail::exception& error) override {
+    syntaxError_ = SyntaxError{position, error.what()};
+    return false;
+  }
+
+  // Throws what stopped the parser.
+  void rethrow() const {
+    if (schemaError_.problem.empty()) {
+      throw syntaxError_;
+    }
+    throw schemaError_;
   }
 
  private:
   struct Frame {
+    Json* container;
     bool isArray;
     std::size_t nextIndex;
     std::string key;
-    std::set<std::string> keys;
   };
 
-  void elementDone() {
+  // The slot the next value goes to; containers above the innermost open one
+  // are not touched until it closes, so the pointers on the stack stay valid.
+  Json* place(Json&& value) {
+    if (frames_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    Frame& top = frames_.back();
+    if (top.isArray) {
+      ++top.nextIndex;
+      top.container->push_back(std::move(value));
+      return &top.container->back();
+    }
+    Json& slot = (*top.container)[top.key];
+    slot = std::move(value);
+    return &slot;
+  }
+
+  bool add(Json&& value) {
+    place(std::move(value));
+    return true;
+  }
+
+  bool open(Json&& container, bool isArray) {
+    const std::size_t index = frames_.empty() ? 0 : frames_.back().nextIndex;
+    Json* slot = place(std::move(container));
+    if (!frames_.empty() && frames_.back().isArray) {
+      frames_.back().nextIndex = index;  // counted again when the container closes
+    }
+    frames_.push_back(Frame{slot, isArray, 0, {}});
+    return true;
+  }
+
+  bool close() {
+    frames_.pop_back();
     if (!frames_.empty() && frames_.back().isArray) {
       ++frames_.back().nextIndex;
     }
+    return true;
   }
 
-  // Path of the object holding the duplicate: every enclosing frame names the
+  // Path of the innermost open container: every enclosing frame names the
   // element it is in (its current key or index).
   std::string pathOfOpenContainers() const {
     std::string path;
-    for (const Frame& frame : frames_) {
+    for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
+      const Frame& frame = frames_[i];
       path = frame.isArray ? joinIndex(path, frame.nextIndex) : joinKey(path, frame.key);
     }
     return path;
   }
 
+  Json& root_;
   std::vector<Frame> frames_;
+  SchemaError schemaError_;
+  SyntaxError syntaxError_{0, {}};
 };
+
+// Where a value sits in the document, formatted only when a message needs it:
+// a chain of parents, each adding a key or an index.
+class JsonPath {
+ public:
+  JsonPath() = default;
+  JsonPath(const JsonPath& parent, const char* key) : parent_(&parent), key_(key) {}
+  JsonPath(const JsonPath& parent, std::size_t index) : parent_(&parent), index_(index) {}
+
+  std::string str() const {
+    if (parent_ == nullptr) {
+      return "";
+    }
+    const std::string head = parent_->str();
+    if (key_ != nullptr) {
+      return head.empty() ? key_ : head + "." + key_;
+    }
+    return joinIndex(head, index_);
+  }
+
+ private:
+  const JsonPath* parent_ = nullptr;
+  const char* key_ = nullptr;
+  std::size_t index_ = 0;
+};
+
+[[noreturn]] void fail(const JsonPath& path, const std::string& problem) {
+  throw SchemaError{path.str(), problem};
+}
 
 // Reads the members of one JSON object; refuses unknown and missing keys.
 class ObjectReader {
  public:
-  ObjectReader(const Json& value, std::string path, std::initializer_list<const char*> required,
+  ObjectReader(const Json& value, const JsonPath& path, std::initializer_list<const char*> required,
                std::initializer_list<const char*> optional = {})
-      : value_(value), path_(std::move(path)) {
+      : value_(value), path_(path) {
     if (!value.is_object()) {
-      throw SchemaError{path_, "expected an object, got " + describe(value)};
+      fail(path_, "expected an object, got " + describe(value));
     }
-    std::set<std::string> known(required.begin(), required.end());
-    known.insert(optional.begin(), optional.end());
     for (const auto& member : value.items()) {
-      if (known.count(member.key()) == 0) {
-        throw SchemaError{path_, "unknown key \"" + member.key() + "\""};
+      if (!isOneOf(member.key(), required) && !isOneOf(member.key(), optional)) {
+        fail(path_, "unknown key \"" + member.key() + "\"");
       }
     }
     for (const char* key : required) {
       if (!value.contains(key)) {
-        throw SchemaError{path_, std::string("missing key \"") + key + "\""};
+        fail(path_, std::string("missing key \"") + key + "\"");
       }
     }
   }
 
   bool has(const char* key) const { return value_.contains(key); }
   const Json& at(const char* key) const { return value_.at(key); }
-  std::string pathOf(const char* key) const { return joinKey(path_, key); }
+  const JsonPath& path() const { return path_; }
 
  private:
+  static bool isOneOf(const std::string& key, std::initializer_list<const char*> keys) {
+    for (const char* candidate : keys) {
+      if (key == candidate) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   const Json& value_;
-  const std::string path_;
+  const JsonPath& path_;
 };
 
 template <typename Integer>
-Integer readInteger(const Json& value, const std::string& path, const char* range) {
+Integer readInteger(const Json& value, const JsonPath& path, const char* range) {
   if (!value.is_number_integer()) {
-    throw SchemaError{path, "expected an integer, got " + describe(value)};
+    fail(path, "expected an integer, got " + describe(value));
   }
   const bool fits = value.is_number_unsigned()
                         ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<Integer>::max())
                         : value.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<Integer>::min()) &&
                               value.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<Integer>::max());
   if (!fits) {
-    throw SchemaError{path, value.dump() + " does not fit " + range};
+    fail(path, value.dump() + " does not fit " + range);
   }
   return static_cast<Integer>(value.is_number_unsigned() ? static_cast<std::int64_t>(value.get<std::uint64_t>())
                                                          : value.get<std::int64_t>());
 }
 
-CORBA::Long readLong(const Json& value, const std::string& path) {
-  return readInteger<CORBA::Long>(value, path, "a 32-bit long");
+CORBA::Long readLong(const ObjectReader& object, const char* key) {
+  return readInteger<CORBA::Long>(object.at(key), JsonPath(object.path(), key), "a 32-bit long");
 }
 
-CORBA::ULong readULong(const Json& value, const std::string& path) {
-  return readInteger<CORBA::ULong>(value, path, "a 32-bit unsigned long");
+CORBA::ULong readULong(const ObjectReader& object, const char* key) {
+  return readInteger<CORBA::ULong>(object.at(key), JsonPath(object.path(), key), "a 32-bit unsigned long");
 }
 
 // Non-finite coordinates have no JSON number form; these strings stand for them.
-double readCoordinate(const Json& value, const std::string& path) {
+double readCoordinate(const Json& value, const JsonPath& path) {
   if (value.is_number()) {
     return value.get<double>();
   }
@@ -189,84 +282,93 @@ double readCoordinate(const Json& value, const std::string& path) {
       return -std::numeric_limits<double>::infinity();
     }
   }
-  throw SchemaError{path, "expected a number or one of \"nan\", \"inf\", \"-inf\", got " + describe(value)};
+  fail(path, "expected a number or one of \"nan\", \"inf\", \"-inf\", got " + describe(value));
 }
 
-RTC::Point2D readPoint(const Json& value, const std::string& path) {
+RTC::Point2D readPoint(const Json& value, const JsonPath& path) {
   if (!value.is_array() || value.size() != 2) {
-    throw SchemaError{path, "expected [x, y], got " + describe(value)};
+    fail(path, "expected [x, y], got " + describe(value));
   }
   RTC::Point2D point;
-  point.x = readCoordinate(value[0], joinIndex(path, 0));
-  point.y = readCoordinate(value[1], joinIndex(path, 1));
+  point.x = readCoordinate(value[0], JsonPath(path, std::size_t{0}));
+  point.y = readCoordinate(value[1], JsonPath(path, std::size_t{1}));
   return point;
 }
 
-const Json& readArray(const Json& value, const std::string& path) {
+RTC::Point2D readPoint(const ObjectReader& object, const char* key) {
+  return readPoint(object.at(key), JsonPath(object.path(), key));
+}
+
+const Json& readArray(const Json& value, const JsonPath& path) {
   if (!value.is_array()) {
-    throw SchemaError{path, "expected an array, got " + describe(value)};
+    fail(path, "expected an array, got " + describe(value));
   }
   return value;
 }
 
-ZUV::AreaLink readLink(const Json& value, const std::string& path) {
+ZUV::AreaLink readLink(const Json& value, const JsonPath& path) {
   const ObjectReader object(value, path, {"id", "p1", "p2"});
   ZUV::AreaLink link;
-  link.id = readLong(object.at("id"), object.pathOf("id"));
-  link.boder.p1 = readPoint(object.at("p1"), object.pathOf("p1"));
-  link.boder.p2 = readPoint(object.at("p2"), object.pathOf("p2"));
+  link.id = readLong(object, "id");
+  link.boder.p1 = readPoint(object, "p1");
+  link.boder.p2 = readPoint(object, "p2");
   return link;
 }
 
-void readArea(const Json& value, const std::string& path, ZUV::AreaInfo& area) {
+void readArea(const Json& value, const JsonPath& path, ZUV::AreaInfo& area) {
   const ObjectReader object(value, path, {"id", "population", "vertexes", "links"});
-  area.id = readLong(object.at("id"), object.pathOf("id"));
-  area.population = readLong(object.at("population"), object.pathOf("population"));
+  area.id = readLong(object, "id");
+  area.population = readLong(object, "population");
 
-  const std::string vertexesPath = object.pathOf("vertexes");
+  const JsonPath vertexesPath(path, "vertexes");
   const Json& vertexes = readArray(object.at("vertexes"), vertexesPath);
   area.vertexes.length(static_cast<CORBA::ULong>(vertexes.size()));
   for (std::size_t j = 0; j < vertexes.size(); ++j) {
-    area.vertexes[static_cast<CORBA::ULong>(j)] = readPoint(vertexes[j], joinIndex(vertexesPath, j));
+    area.vertexes[static_cast<CORBA::ULong>(j)] = readPoint(vertexes[j], JsonPath(vertexesPath, j));
   }
 
-  const std::string linksPath = object.pathOf("links");
+  const JsonPath linksPath(path, "links");
   const Json& links = readArray(object.at("links"), linksPath);
   area.links.length(static_cast<CORBA::ULong>(links.size()));
   for (std::size_t k = 0; k < links.size(); ++k) {
-    area.links[static_cast<CORBA::ULong>(k)] = readLink(links[k], joinIndex(linksPath, k));
+    area.links[static_cast<CORBA::ULong>(k)] = readLink(links[k], JsonPath(linksPath, k));
   }
 }
 
 ZUV::TimedAreaInfo readMap(const Json& document) {
-  const ObjectReader root(document, "", {"areas"}, {"tm"});
+  const JsonPath top;
+  const ObjectReader root(document, top, {"areas"}, {"tm"});
   ZUV::TimedAreaInfo map;
   map.tm.sec = 0;
   map.tm.nsec = 0;
   if (root.has("tm")) {
-    const ObjectReader tm(root.at("tm"), root.pathOf("tm"), {"sec", "nsec"});
-    map.tm.sec = readULong(tm.at("sec"), tm.pathOf("sec"));
-    map.tm.nsec = readULong(tm.at("nsec"), tm.pathOf("nsec"));
+    const JsonPath tmPath(top, "tm");
+    const ObjectReader tm(root.at("tm"), tmPath, {"sec", "nsec"});
+    map.tm.sec = readULong(tm, "sec");
+    map.tm.nsec = readULong(tm, "nsec");
   }
-  const Json& areas = readArray(root.at("areas"), root.pathOf("areas"));
+  const JsonPath areasPath(top, "areas");
+  const Json& areas = readArray(root.at("areas"), areasPath);
   map.data.length(static_cast<CORBA::ULong>(areas.size()));
   for (std::size_t i = 0; i < areas.size(); ++i) {
-    readArea(areas[i], joinIndex("areas", i), map.data[static_cast<CORBA::ULong>(i)]);
+    readArea(areas[i], JsonPath(areasPath, i), map.data[static_cast<CORBA::ULong>(i)]);
   }
   return map;
 }
 
-// nlohmann's message reads "[json.exception.parse_error.101] parse error at
-// line L, column C: syntax error while parsing value - <what>[; last read:
-// '<text>'][; expected <token>]"; keep <what> and the expectation. The text
-// last read repeats the file with its control characters escaped.
+// nlohmann's syntax messages read "[json.exception.parse_error.101] parse
+// error at line L, column C: syntax error while parsing value - <what>[; last
+// read: '<text>'][; expected <token>]"; keep "syntax error: <what>" and the
+// expectation (the text last read repeats the file with its control
+// characters escaped). Other messages, such as "[json.exception.out_of_range.406]
+// number overflow parsing '1e400'", lose only their tag.
 std::string syntaxProblem(const std::string& message) {
   const std::size_t dash = message.find(" - ");
-  const std::size_t column = message.find("column ");
-  const std::size_t colon = column == std::string::npos ? column : message.find(": ", column);
-  std::string problem = dash != std::string::npos    ? message.substr(dash + 3)
-                        : colon != std::string::npos ? message.substr(colon + 2)
-                                                     : message;
+  if (dash == std::string::npos) {
+    const std::size_t tagEnd = message.find("] ");
+    return tagEnd == std::string::npos ? message : message.substr(tagEnd + 2);
+  }
+  std::string problem = "syntax error: " + message.substr(dash + 3);
   const std::string lastRead = "; last read: '";
   const std::size_t start = problem.find(lastRead);
   if (start != std::string::npos) {
@@ -294,17 +396,16 @@ std::string lineAndColumn(const std::string& text, std::size_t byte) {
 
 ZUV::TimedAreaInfo parseMapText(const std::string& text, const std::string& sourceName) {
   try {
-    const Json document = Json::parse(text, DuplicateKeyGuard());
+    Json document;
+    DocumentBuilder builder(document);
+    if (!Json::sax_parse(text, &builder)) {
+      builder.rethrow();
+    }
     return readMap(document);
   } catch (const SchemaError& e) {
     throw MapFileError(sourceName + ": " + (e.path.empty() ? "top level" : e.path) + ": " + e.problem);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw MapFileError(sourceName + ":" + lineAndColumn(text, e.byte) + ": syntax error: " + syntaxProblem(e.what()));
-  } catch (const nlohmann::json::exception& e) {
-    // Numbers beyond the range of a double end up here, without a position.
-    const std::string message = e.what();
-    const std::size_t close = message.find("] ");
-    throw MapFileError(sourceName + ": " + (close == std::string::npos ? message : message.substr(close + 2)));
+  } catch (const SyntaxError& e) {
+    throw MapFileError(sourceName + ":" + lineAndColumn(text, e.byte) + ": " + syntaxProblem(e.message));
   }
 }
 

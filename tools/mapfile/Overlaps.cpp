@@ -88,8 +88,12 @@ class BoxGrid {
     const double width = all.maxX - all.minX;
     const double height = all.maxY - all.minY;
     cell_ = std::max(sizeSum / static_cast<double>(members.size()), std::max(width, height) * 1e-6);
-    if (!(cell_ > 0)) {
-      cell_ = 1;
+    if (!(cell_ > 0) || !std::isfinite(width / cell_) || !std::isfinite(height / cell_)) {
+      // Extents beyond the double range: one cell, every pair tested.
+      cell_ = INFINITY;
+      cells_.resize(1);
+      cells_[0] = members;
+      return;
     }
     const double cap = 4.0 * static_cast<double>(members.size()) + 16.0;
     while ((std::floor(width / cell_) + 1) * (std::floor(height / cell_) + 1) > cap) {

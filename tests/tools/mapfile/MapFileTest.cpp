@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "bad.json:2:3: syntax error: invalid literal; expected string literal"},
         BrokenCase{"TruncatedFile", "{\"areas\": [{\"id\": 1,",
                    "bad.json:1:21: syntax error: unexpected end of input; expected string literal"},
-        BrokenCase{"NumberBeyondDouble", "{\"areas\": [], \"tm\": 1e400}", "bad.json: number overflow parsing '1e400'"},
+        BrokenCase{"NumberBeyondDouble", "{\"areas\": [], \"tm\": 1e400}", "bad.json:1:25: number overflow parsing '1e400'"},
         // Shape of the document.
         BrokenCase{"TopLevelArray", "[]", "bad.json: top level: expected an object, got an empty array"},
         BrokenCase{"MissingAreas", "{}", "bad.json: top level: missing key \"areas\""},
