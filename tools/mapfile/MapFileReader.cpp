@@ -9,20 +9,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "JsonDocument.h"
 #include "MapFile.h"
 
 namespace itinerix {
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-// A problem at a JSON path; turned into a MapFileError once the source is known.
-struct SchemaError {
-  std::string path;
-  std::string problem;
-};
 
 std::string describe(const Json& value) {
   switch (value.type()) {
@@ -47,132 +38,6 @@ std::string describe(const Json& value) {
   return value.type_name();
 }
 
-std::string joinKey(const std::string& path, const std::string& key) {
-  return path.empty() ? key : path + "." + key;
-}
-
-std::string joinIndex(const std::string& path, std::size_t index) {
-  return path + "[" + std::to_string(index) + "]";
-}
-
-// A syntax error as the parser reports it: where reading stopped (1-based
-// byte offset) and nlohmann's message.
-struct SyntaxError {
-  std::size_t byte;
-  std::string message;
-};
-
-// Builds the document like nlohmann's own parser, but refuses duplicate keys,
-// which the parsed document could not show any more. (nlohmann's callback
-// parser would do the same job about ten times slower.) frames_ mirrors the
-// containers open at the moment, for the path of a duplicate.
-class DocumentBuilder : public nlohmann::json_sax<Json> {
- public:
-  explicit DocumentBuilder(Json& root) : root_(root) {}
-
-  bool null() override { return add(Json(nullptr)); }
-  bool boolean(bool value) override { return add(Json(value)); }
-  bool number_integer(number_integer_t value) override { return add(Json(value)); }
-  bool number_unsigned(number_unsigned_t value) override { return add(Json(value)); }
-  bool number_float(number_float_t value, const string_t& /*text*/) override { return add(Json(value)); }
-  bool string(string_t& value) override { return add(Json(std::move(value))); }
-  bool binary(binary_t& value) override { return add(Json::binary(std::move(value))); }
-
-  bool start_object(std::size_t /*elements*/) override { return open(Json::object(), false); }
-  bool start_array(std::size_t /*elements*/) override { return open(Json::array(), true); }
-  bool end_object() override { return close(); }
-  bool end_array() override { return close(); }
-
-  bool key(string_t& value) override {
-    Frame& top = frames_.back();
-    if (top.container->contains(value)) {
-      schemaError_ = SchemaError{pathOfOpenContainers(), "duplicate key \"" + value + "\""};
-      return false;
-    }
-    top.key = std::move(value);
-    return true;
-  }
-
-  bool parse_error(std::size_t position, const std::string& /*lastToken*/,
-                   const nlohmann::detail::exception& error) override {
-    syntaxError_ = SyntaxError{position, error.what()};
-    return false;
-  }
-
-  // Throws what stopped the parser.
-  void rethrow() const {
-    if (schemaError_.problem.empty()) {
-      throw syntaxError_;
-    }
-    throw schemaError_;
-  }
-
- private:
-  struct Frame {
-    Json* container;
-    bool isArray;
-    std::size_t nextIndex;
-    std::string key;
-  };
-
-  // The slot the next value goes to; containers above the innermost open one
-  // are not touched until it closes, so the pointers on the stack stay valid.
-  Json* place(Json&& value) {
-    if (frames_.empty()) {
-      root_ = std::move(value);
-      return &root_;
-    }
-    Frame& top = frames_.back();
-    if (top.isArray) {
-      ++top.nextIndex;
-      top.container->push_back(std::move(value));
-      return &top.container->back();
-    }
-    Json& slot = (*top.container)[top.key];
-    slot = std::move(value);
-    return &slot;
-  }
-
-  bool add(Json&& value) {
-    place(std::move(value));
-    return true;
-  }
-
-  bool open(Json&& container, bool isArray) {
-    const std::size_t index = frames_.empty() ? 0 : frames_.back().nextIndex;
-    Json* slot = place(std::move(container));
-    if (!frames_.empty() && frames_.back().isArray) {
-      frames_.back().nextIndex = index;  // counted again when the container closes
-    }
-    frames_.push_back(Frame{slot, isArray, 0, {}});
-    return true;
-  }
-
-  bool close() {
-    frames_.pop_back();
-    if (!frames_.empty() && frames_.back().isArray) {
-      ++frames_.back().nextIndex;
-    }
-    return true;
-  }
-
-  // Path of the innermost open container: every enclosing frame names the
-  // element it is in (its current key or index).
-  std::string pathOfOpenContainers() const {
-    std::string path;
-    for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
-      const Frame& frame = frames_[i];
-      path = frame.isArray ? joinIndex(path, frame.nextIndex) : joinKey(path, frame.key);
-    }
-    return path;
-  }
-
-  Json& root_;
-  std::vector<Frame> frames_;
-  SchemaError schemaError_;
-  SyntaxError syntaxError_{0, {}};
-};
-
 // Where a value sits in the document, formatted only when a message needs it:
 // a chain of parents, each adding a key or an index.
 class JsonPath {
@@ -186,10 +51,7 @@ class JsonPath {
       return "";
     }
     const std::string head = parent_->str();
-    if (key_ != nullptr) {
-      return head.empty() ? key_ : head + "." + key_;
-    }
-    return joinIndex(head, index_);
+    return key_ != nullptr ? joinKey(head, key_) : joinIndex(head, index_);
   }
 
  private:
@@ -396,12 +258,7 @@ std::string lineAndColumn(const std::string& text, std::size_t byte) {
 
 ZUV::TimedAreaInfo parseMapText(const std::string& text, const std::string& sourceName) {
   try {
-    Json document;
-    DocumentBuilder builder(document);
-    if (!Json::sax_parse(text, &builder)) {
-      builder.rethrow();
-    }
-    return readMap(document);
+    return readMap(parseJsonDocument(text));
   } catch (const SchemaError& e) {
     throw MapFileError(sourceName + ": " + (e.path.empty() ? "top level" : e.path) + ": " + e.problem);
   } catch (const SyntaxError& e) {
