@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kMaxMapWidth = 1000;
 constexpr double kMaxMapHeight = 640;
-constexpr double kMargin = 24;
+constexpr double kMargin = 40;  // room for markers and the heading arrow at the map edge
 constexpr double kTitleHeight = 66;
 constexpr double kLegendHeight = 124;
 constexpr std::size_t kMaxLabelledAreas = 400;
