@@ -33,7 +33,7 @@ bool readLine(int fd, std::string& line, std::chrono::steady_clock::time_point d
 
 }  // namespace
 
-PeerProcess::PeerProcess(const std::string& executable, CORBA::ORB_ptr orb)
+PeerProcess::PeerProcess(const std::string& executable, CORBA::ORB_ptr orb, const char* option)
     : m_orb(CORBA::ORB::_duplicate(orb)) {
   int in[2];
   int out[2];
@@ -47,7 +47,7 @@ PeerProcess::PeerProcess(const std::string& executable, CORBA::ORB_ptr orb)
     close(in[1]);
     close(out[0]);
     close(out[1]);
-    execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+    execl(executable.c_str(), executable.c_str(), option, static_cast<char*>(nullptr));
     _exit(127);
   }
   close(in[0]);

@@ -15,8 +15,9 @@ namespace porttest {
 
 class PeerProcess {
  public:
-  // Throws std::runtime_error when the helper does not come up.
-  PeerProcess(const std::string& executable, CORBA::ORB_ptr orb);
+  // Throws std::runtime_error when the helper does not come up. option is
+  // handed to the helper ("--spin": poll its InPorts without pausing).
+  PeerProcess(const std::string& executable, CORBA::ORB_ptr orb, const char* option = nullptr);
   ~PeerProcess();
   PeerProcess(const PeerProcess&) = delete;
   PeerProcess& operator=(const PeerProcess&) = delete;

@@ -3,7 +3,7 @@
 // sample an InPort receives on the OutPort of the same type. A TimedString
 // "call" is answered with "areas <first id>" from the AreaInfoService its
 // consumer port is connected to ("no service" otherwise). It ends when its
-// standard input closes.
+// standard input closes. With --spin it polls without pausing (benchmarks).
 #include <omniORB4/CORBA.h>
 
 #include <atomic>
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   const char* endpoint[] = {"-ORBendPoint", "giop:tcp:127.0.0.1:"};
   int orbArgc = 3;
   char* orbArgv[] = {argv[0], const_cast<char*>(endpoint[0]), const_cast<char*>(endpoint[1]), nullptr};
-  (void)argc;
+  const bool spin = argc > 1 && std::strcmp(argv[1], "--spin") == 0;
   CORBA::ORB_var orb = CORBA::ORB_init(orbArgc, orbArgv);
   CORBA::Object_var root = orb->resolve_initial_references("RootPOA");
   PortableServer::POA_var poa = PortableServer::POA::_narrow(root);
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         }
         text.out.write();
       }
-      if (!any) std::this_thread::sleep_for(std::chrono::microseconds(50));
+      if (!any && !spin) std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     stdinWatch.join();
     client.shutdownPort();
