@@ -8,6 +8,54 @@
 
 namespace itinerix {
 
+namespace {
+
+// Squared edge lengths kept in this range leave every product below far from
+// overflow and underflow.
+const double kLeastSquare = 1e-100;
+const double kLargestSquare = 1e100;
+// Every corner turns by more than about 1e-6 rad (sine squared above this).
+const double kLeastSineSquared = 1e-12;
+
+// True when a triangle or quadrilateral turns the same way at every corner by
+// a clear angle. Such an outline is convex and simple: every corner angle lies
+// in [1e-6, pi - 1e-6], so each normalised dot product stays off +-1 by far
+// more than its rounding, the arc cosines carry errors below 1e-9 and sum to
+// (n - 2) pi within that, which is above the bound (n - 2) pi - n * 1e-4. The
+// angle-sum test would say convex; this decides it without the arc cosines.
+// (With at most four corners, turning one way means winding once.)
+bool turnsOneWayClearly(const std::vector<Vec2>& q) {
+  const std::size_t n = q.size();
+  int side = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec2 corner = q[i];
+    const Vec2 previous = q[i == 0 ? n - 1 : i - 1];
+    const Vec2 next = q[i + 1 == n ? 0 : i + 1];
+    const double ux = previous.x - corner.x;
+    const double uy = previous.y - corner.y;
+    const double vx = next.x - corner.x;
+    const double vy = next.y - corner.y;
+    const double uu = ux * ux + uy * uy;
+    const double vv = vx * vx + vy * vy;
+    if (!(uu >= kLeastSquare && uu <= kLargestSquare && vv >= kLeastSquare &&
+          vv <= kLargestSquare)) {
+      return false;
+    }
+    const double cross = ux * vy - uy * vx;
+    if (!(cross * cross >= kLeastSineSquared * uu * vv)) {
+      return false;
+    }
+    const int s = cross > 0 ? 1 : -1;
+    if (side != 0 && s != side) {
+      return false;
+    }
+    side = s;
+  }
+  return true;
+}
+
+}  // namespace
+
 Polygon2::Polygon2(std::vector<Vec2> corners) : vertices(std::move(corners)) {
   convex = isConvex(vertices);
   if (convex) {
@@ -38,13 +86,20 @@ bool isConvex(const std::vector<Vec2>& corners) {
   if (n < 3) {
     return false;
   }
+  if (n <= 4 && turnsOneWayClearly(corners)) {
+    return true;
+  }
   // Corner i of the ring q0..q(n-1), q0, q1 for i = 1..n, i.e. q1, ..., q(n-1), q0.
+  // The edge towards the previous corner is the negated edge towards the next
+  // corner of the step before: negation is exact, and where it flips the sign
+  // of a zero the arc cosine of the dot product is the same.
+  Line2 toNext = Line2::fromPoints(corners[0], corners[1]);
+  toNext.normalize();
   double angleSum = 0;
   for (std::size_t i = 1; i <= n; ++i) {
     const Vec2 corner = corners[i % n];
-    Line2 toPrevious = Line2::fromPoints(corner, corners[i - 1]);
-    Line2 toNext = Line2::fromPoints(corner, corners[(i + 1) % n]);
-    toPrevious.normalize();
+    const Vec2 toPrevious(-toNext.direction.x, -toNext.direction.y);
+    toNext = Line2::fromPoints(corner, corners[(i + 1) % n]);
     toNext.normalize();
     angleSum += std::acos(toPrevious.dot(toNext.direction));
   }

@@ -15,10 +15,7 @@ Area& Area::operator=(Area&& other) noexcept {
 }
 
 void Area::addBorder(int neighbourId, Line2 border) {
-  AreaBorder entry;
-  entry.neighbourId = neighbourId;
-  entry.border = border;
-  m_borders.push_back(entry);
+  m_borders.push_back(AreaBorder{neighbourId, border});
 }
 
 void Area::reserveBorders(std::size_t count) { m_borders.reserve(count); }

@@ -12,11 +12,11 @@ namespace {
 // else a binary search over the sorted ids.
 class CarrierRanges {
  public:
-  CarrierRanges(const std::vector<Area>& areas, const std::vector<int>& carriers) {
+  CarrierRanges(const std::vector<int>& ids, const std::vector<int>& carriers) {
     const std::size_t n = carriers.size();
     m_sortedIds.reserve(n);
     for (int position : carriers) {
-      m_sortedIds.push_back(areas[position].getId());
+      m_sortedIds.push_back(ids[position]);
     }
     if (n == 0) {
       return;
@@ -58,51 +58,78 @@ class CarrierRanges {
 
 }  // namespace
 
-NeighbourIndex::NeighbourIndex(const std::vector<Area>& areas) {
-  const std::size_t n = areas.size();
+void NeighbourIndex::reserve(std::size_t areaCount, std::size_t borderCount) {
+  m_ids.reserve(areaCount);
+  m_offsets.reserve(areaCount + 1);
+  m_refs.reserve(borderCount);
+}
+
+void NeighbourIndex::add(const Area& area) {
+  m_ids.push_back(area.getId());
+  const std::vector<AreaBorder>& borders = area.borders();
+  m_named.clear();
+  for (std::size_t e = 0; e < borders.size(); ++e) {
+    m_named.emplace_back(borders[e].neighbourId, static_cast<int>(e));
+  }
+  // Insertion sort: border lists are short and often already ordered.
+  for (std::size_t k = 1; k < m_named.size(); ++k) {
+    for (std::size_t i = k; i > 0 && m_named[i] < m_named[i - 1]; --i) {
+      std::swap(m_named[i], m_named[i - 1]);
+    }
+  }
+  for (std::size_t k = 0; k < m_named.size();) {
+    std::size_t last = k;
+    while (last + 1 < m_named.size() && m_named[last + 1].first == m_named[k].first) {
+      ++last;
+    }
+    m_refs.push_back(NeighbourRef{m_named[k].first, 0, 0,
+                                  borders[m_named[k].second].border.midpoint(),
+                                  borders[m_named[last].second].border.midpoint()});
+    k = last + 1;
+  }
+  m_offsets.push_back(static_cast<std::uint32_t>(m_refs.size()));
+}
+
+void NeighbourIndex::finish() {
+  const std::size_t n = m_ids.size();
   m_carriers.resize(n);
   std::iota(m_carriers.begin(), m_carriers.end(), 0);
-  std::stable_sort(m_carriers.begin(), m_carriers.end(),
-                   [&areas](int a, int b) { return areas[a].getId() < areas[b].getId(); });
-  const CarrierRanges ranges(areas, m_carriers);
-
-  std::size_t borderCount = 0;
-  for (const Area& area : areas) {
-    borderCount += area.borders().size();
+  // Maps usually list their areas by ascending id already.
+  if (!std::is_sorted(m_ids.begin(), m_ids.end())) {
+    std::stable_sort(m_carriers.begin(), m_carriers.end(),
+                     [this](int a, int b) { return m_ids[a] < m_ids[b]; });
   }
-  m_refs.reserve(borderCount);
-  m_offsets.reserve(n + 1);
-  m_offsets.push_back(0);
-  std::vector<std::pair<int, int>> named;  // (neighbour id, entry), reused per area
-  for (const Area& area : areas) {
-    const std::vector<AreaBorder>& borders = area.borders();
-    named.clear();
-    for (std::size_t e = 0; e < borders.size(); ++e) {
-      named.emplace_back(borders[e].neighbourId, static_cast<int>(e));
-    }
-    std::sort(named.begin(), named.end());
-    for (std::size_t k = 0; k < named.size();) {
-      std::size_t last = k;
-      while (last + 1 < named.size() && named[last + 1].first == named[k].first) {
-        ++last;
-      }
-      const std::pair<std::uint32_t, std::uint32_t> carried = ranges.of(named[k].first);
+  const CarrierRanges ranges(m_ids, m_carriers);
+  // Resolve every ref and drop those whose id no area carries.
+  std::size_t kept = 0;
+  std::size_t from = 0;
+  for (std::size_t area = 0; area < n; ++area) {
+    const std::size_t end = m_offsets[area + 1];
+    for (; from < end; ++from) {
+      const std::pair<std::uint32_t, std::uint32_t> carried = ranges.of(m_refs[from].id);
       if (carried.first != carried.second) {
-        m_refs.push_back(NeighbourRef{named[k].first, named[k].second, named[last].second,
-                                      carried.first, carried.second});
+        m_refs[kept] = m_refs[from];
+        m_refs[kept].carriersBegin = carried.first;
+        m_refs[kept].carriersEnd = carried.second;
+        ++kept;
       }
-      k = last + 1;
     }
-    m_offsets.push_back(static_cast<std::uint32_t>(m_refs.size()));
+    m_offsets[area + 1] = static_cast<std::uint32_t>(kept);
   }
+  m_refs.resize(kept);
+  std::vector<std::pair<int, int>>().swap(m_named);
 }
 
 const NeighbourRef* NeighbourIndex::find(int area, int id) const {
   const NeighbourRef* first = begin(area);
   const NeighbourRef* last = end(area);
-  const NeighbourRef* it = std::lower_bound(
-      first, last, id, [](const NeighbourRef& ref, int value) { return ref.id < value; });
-  return it != last && it->id == id ? it : nullptr;
+  // Lists are short: a linear walk beats a binary search here.
+  for (const NeighbourRef* it = first; it != last; ++it) {
+    if (it->id >= id) {
+      return it->id == id ? it : nullptr;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace itinerix

@@ -1,30 +1,37 @@
 #ifndef ITINERIX_PLANNER_NEIGHBOURINDEX_H
 #define ITINERIX_PLANNER_NEIGHBOURINDEX_H
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "geometry/Vec2.h"
 #include "planner/Area.h"
 
 namespace itinerix {
 
-// One distinct neighbour id named in an area's border list, with the first
-// entry naming it (what getBorder and hasBorder see), the last one (what
-// getBorderDistance measures) and the areas that carry the id.
+// One distinct neighbour id named in an area's border list, with the
+// midpoint of the first entry naming it (what getBorder and hasBorder see),
+// that of the last one (what getBorderDistance measures) and the areas that
+// carry the id.
 struct NeighbourRef {
   int id;
-  int firstEntry;
-  int lastEntry;
   std::uint32_t carriersBegin;  // range in NeighbourIndex::carriers()
   std::uint32_t carriersEnd;
+  Vec2 firstMidpoint;
+  Vec2 lastMidpoint;
 };
 
 // Adjacency of one area list read from the border lists: area positions
 // grouped by id, and per area its distinct neighbour ids sorted by id. Ids
-// that no area carries are left out: they name no candidate.
+// that no area carries are left out: they name no candidate. Built by adding
+// the areas in list order, then finish().
 class NeighbourIndex {
  public:
-  explicit NeighbourIndex(const std::vector<Area>& areas);
+  void reserve(std::size_t areaCount, std::size_t borderCount);
+  void add(const Area& area);
+  void finish();
 
   const NeighbourRef* begin(int area) const { return m_refs.data() + m_offsets[area]; }
   const NeighbourRef* end(int area) const { return m_refs.data() + m_offsets[area + 1]; }
@@ -32,11 +39,14 @@ class NeighbourIndex {
   const NeighbourRef* find(int area, int id) const;
   // Area positions ordered by (id, position).
   const std::vector<int>& carriers() const { return m_carriers; }
+  int idOf(int area) const { return m_ids[area]; }
 
  private:
-  std::vector<std::uint32_t> m_offsets;
+  std::vector<int> m_ids;
+  std::vector<std::uint32_t> m_offsets{0};
   std::vector<NeighbourRef> m_refs;
   std::vector<int> m_carriers;
+  std::vector<std::pair<int, int>> m_named;  // scratch of add(): (neighbour id, entry)
 };
 
 }  // namespace itinerix

@@ -6,13 +6,11 @@
 
 namespace itinerix {
 
-bool OpenList::popsLater(const Entry& a, const Entry& b) {
-  if (a.segment != b.segment) {
-    return a.segment > b.segment;
+inline bool OpenList::PopsLater::operator()(const Entry& a, const Entry& b) const {
+  if (a.rank != b.rank) {
+    return a.rank > b.rank;
   }
-  if (a.closesSegment != b.closesSegment) {
-    return a.closesSegment;
-  }
+  // Same rank: two finite keys of one segment (a segment closes once).
   if (a.key != b.key) {
     return a.key > b.key;
   }
@@ -20,37 +18,36 @@ bool OpenList::popsLater(const Entry& a, const Entry& b) {
 }
 
 void OpenList::push(int index, double key) {
-  Entry entry{0, m_arrivals++, key, index, false};
+  Entry entry{0, key, m_arrivals++, index};
   if (std::isnan(key)) {
-    entry.segment = m_lastSegment;
-    entry.closesSegment = true;
+    entry.rank = 2 * static_cast<std::uint64_t>(m_lastSegment) + 1;
     ++m_lastSegment;
     m_maxima.ensureSize(m_lastSegment + 1);
   } else {
-    const std::size_t found = m_maxima.firstGreater(key);
-    if (found == SegmentMaxima::npos) {
+    std::size_t segment = m_maxima.firstGreater(key);
+    if (segment == SegmentMaxima::npos) {
       // Nothing queued is greater: the end of the last segment, whose largest key it becomes.
-      entry.segment = m_lastSegment;
-      m_maxima.set(m_lastSegment, key);
-    } else {
-      entry.segment = static_cast<std::uint32_t>(found);
+      segment = m_lastSegment;
+      m_maxima.set(segment, key);
     }
-    if (m_finiteCount.size() <= entry.segment) {
-      m_finiteCount.resize(entry.segment + 1, 0);
+    entry.rank = 2 * static_cast<std::uint64_t>(segment);
+    if (m_finiteCount.size() <= segment) {
+      m_finiteCount.resize(segment + 1, 0);
     }
-    ++m_finiteCount[entry.segment];
+    ++m_finiteCount[segment];
   }
   m_heap.push_back(entry);
-  std::push_heap(m_heap.begin(), m_heap.end(), popsLater);
+  std::push_heap(m_heap.begin(), m_heap.end(), PopsLater());
 }
 
 int OpenList::pop() {
-  std::pop_heap(m_heap.begin(), m_heap.end(), popsLater);
+  std::pop_heap(m_heap.begin(), m_heap.end(), PopsLater());
   const Entry front = m_heap.back();
   m_heap.pop_back();
-  if (!front.closesSegment && --m_finiteCount[front.segment] == 0) {
+  const std::size_t segment = static_cast<std::size_t>(front.rank / 2);
+  if (front.rank % 2 == 0 && --m_finiteCount[segment] == 0) {
     // An emptied segment takes no more keys: they walk past it.
-    m_maxima.set(front.segment, -std::numeric_limits<double>::infinity());
+    m_maxima.set(segment, -std::numeric_limits<double>::infinity());
   }
   return front.index;
 }

@@ -28,13 +28,15 @@ class OpenList {
 
  private:
   struct Entry {
-    std::uint32_t segment;
-    std::uint32_t arrival;
+    // 2 * segment, plus 1 for the NaN entry that closes the segment.
+    std::uint64_t rank;
     double key;
+    std::uint32_t arrival;
     int index;
-    bool closesSegment;  // the NaN entry at the end of `segment`
   };
-  static bool popsLater(const Entry& a, const Entry& b);
+  struct PopsLater {
+    bool operator()(const Entry& a, const Entry& b) const;
+  };
 
   std::vector<Entry> m_heap;
   std::vector<std::uint32_t> m_finiteCount;  // per segment

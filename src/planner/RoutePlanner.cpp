@@ -9,11 +9,23 @@
 namespace itinerix {
 
 RoutePlanner::RoutePlanner(std::vector<Area> areas, double robotVelocity, double constB)
-    : m_robotVelocity(robotVelocity),
-      m_constB(constB),
-      m_areas(std::move(areas)),
-      m_neighbours(m_areas),
-      m_locator(m_areas) {}
+    : m_robotVelocity(robotVelocity), m_constB(constB), m_areas(std::move(areas)) {
+  std::size_t borderCount = 0;
+  for (const Area& area : m_areas) {
+    borderCount += area.borders().size();
+  }
+  m_neighbours.reserve(m_areas.size(), borderCount);
+  m_locator.reserve(m_areas.size());
+  m_speeds.reserve(m_areas.size());
+  // One pass over the areas feeds every index: the map is far larger than the caches.
+  for (const Area& area : m_areas) {
+    m_neighbours.add(area);
+    m_locator.add(area);
+    m_speeds.push_back(m_robotVelocity - area.getDensity() * m_constB);
+  }
+  m_neighbours.finish();
+  m_locator.finish();
+}
 
 int RoutePlanner::getAreaId(Vec2 p) const {
   const int index = getAreaIndex(p);
@@ -22,9 +34,6 @@ int RoutePlanner::getAreaId(Vec2 p) const {
 
 int RoutePlanner::getAreaIndex(Vec2 p) const { return m_locator.locate(m_areas, p); }
 
-double RoutePlanner::speedOf(int index) const {
-  return m_robotVelocity - m_areas[index].getDensity() * m_constB;
-}
 
 std::vector<Area> RoutePlanner::searchRoute(Vec2 start, Vec2 goal) const {
   const int s = getAreaIndex(start);
@@ -42,7 +51,7 @@ std::vector<Area> RoutePlanner::searchRoute(Vec2 start, Vec2 goal) const {
 
 SearchState RoutePlanner::search(Vec2 start, Vec2 goal) const {
   SearchState state = seedSearch(start, goal);
-  std::vector<int> candidates;
+  std::vector<Candidate> candidates;
   while (state.hasOpen()) {
     const int cur = state.takeFirstOpen();
     // The goal is accepted when it is taken, not when it is first reached.
@@ -57,9 +66,9 @@ SearchState RoutePlanner::search(Vec2 start, Vec2 goal) const {
 SearchState RoutePlanner::seedSearch(Vec2 start, Vec2 goal) const {
   const int s = getAreaIndex(start);
   SearchState state(s, getAreaIndex(goal), m_areas.size());
-  const double speed = speedOf(s);
+  const double speed = m_speeds[s];
   if (!(speed <= 0)) {
-    const int startId = m_areas[s].getId();
+    const int startId = m_neighbours.idOf(s);
     const double estimate = std::abs(start.x - goal.x) + std::abs(start.y - goal.y);
     for (std::size_t j = 0; j < m_areas.size(); ++j) {
       const int jj = static_cast<int>(j);
@@ -68,7 +77,7 @@ SearchState RoutePlanner::seedSearch(Vec2 start, Vec2 goal) const {
       if (ref == nullptr) {
         continue;
       }
-      const Vec2 mid = m_areas[j].borders()[ref->firstEntry].border.midpoint();
+      const Vec2 mid = ref->firstMidpoint;
       SearchNode& node = state.nodes[j];
       node.cost = Line2::fromPoints(start, mid).length() / speed;
       node.estimate = estimate;
@@ -81,8 +90,8 @@ SearchState RoutePlanner::seedSearch(Vec2 start, Vec2 goal) const {
 }
 
 void RoutePlanner::expand(SearchState& state, int cur, Vec2 goal,
-                          std::vector<int>& candidates) const {
-  const double speed = speedOf(cur);
+                          std::vector<Candidate>& candidates) const {
+  const double speed = m_speeds[cur];
   if (speed <= 0) {
     return;
   }
@@ -92,30 +101,30 @@ void RoutePlanner::expand(SearchState& state, int cur, Vec2 goal,
     for (std::uint32_t k = ref->carriersBegin; k != ref->carriersEnd; ++k) {
       const int j = carriers[k];
       if (j != cur && !state.nodes[j].open && !state.nodes[j].closed) {
-        candidates.push_back(j);
+        candidates.push_back(Candidate{j, ref});
       }
     }
   }
-  std::sort(candidates.begin(), candidates.end());
+  // The literal scan visits candidates in ascending position.
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.index < b.index; });
 
-  const std::vector<AreaBorder>& borders = m_areas[cur].borders();
   const NeighbourRef* fromParent =
-      m_neighbours.find(cur, m_areas[state.nodes[cur].parent].getId());
+      m_neighbours.find(cur, m_neighbours.idOf(state.nodes[cur].parent));
   const double costHere = state.nodes[cur].cost;
-  for (int j : candidates) {
-    const NeighbourRef* ref = m_neighbours.find(cur, m_areas[j].getId());
+  for (const Candidate& candidate : candidates) {
+    const NeighbourRef& towards = *candidate.ref;
     // getBorderDistance: the last entries of both ids, 0 when one is missing.
-    const double d = fromParent == nullptr
-                         ? 0
-                         : Line2::fromPoints(borders[ref->lastEntry].border.midpoint(),
-                                             borders[fromParent->lastEntry].border.midpoint())
-                               .length();
-    const Vec2 mid = borders[ref->firstEntry].border.midpoint();
-    SearchNode& node = state.nodes[j];
+    const double d =
+        fromParent == nullptr
+            ? 0
+            : Line2::fromPoints(towards.lastMidpoint, fromParent->lastMidpoint).length();
+    const Vec2 mid = towards.firstMidpoint;
+    SearchNode& node = state.nodes[candidate.index];
     node.cost = costHere + d / speed;
     node.estimate = std::abs(mid.x - goal.x) + std::abs(mid.y - goal.y);
     node.parent = cur;
-    state.insertOpen(j);
+    state.insertOpen(candidate.index);
   }
 }
 

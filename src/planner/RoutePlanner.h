@@ -1,6 +1,7 @@
 #ifndef ITINERIX_PLANNER_ROUTEPLANNER_H
 #define ITINERIX_PLANNER_ROUTEPLANNER_H
 
+#include <cstdint>
 #include <vector>
 
 #include "geometry/Vec2.h"
@@ -41,13 +42,14 @@ class RoutePlanner {
   double constB() const { return m_constB; }
 
  private:
-  // robotVelocity - density * constB; the search enters nothing from an area
-  // whose speed is <= 0 (a NaN speed is not stopped).
-  double speedOf(int index) const;
   SearchState seedSearch(Vec2 start, Vec2 goal) const;
+  struct Candidate {
+    int index;
+    const NeighbourRef* ref;  // the leaving area's ref for the candidate's id
+  };
   // Queues every unvisited area, in ascending position, whose id the leaving
   // area's border list names. `candidates` is scratch space.
-  void expand(SearchState& state, int cur, Vec2 goal, std::vector<int>& candidates) const;
+  void expand(SearchState& state, int cur, Vec2 goal, std::vector<Candidate>& candidates) const;
   std::vector<Area> buildRoute(const SearchState& state) const;
 
   double m_robotVelocity;
@@ -55,6 +57,9 @@ class RoutePlanner {
   std::vector<Area> m_areas;
   NeighbourIndex m_neighbours;
   PointLocator m_locator;
+  // Per area robotVelocity - density * constB; the search enters nothing
+  // from an area whose speed is <= 0 (a NaN speed is not stopped).
+  std::vector<double> m_speeds;
 };
 
 }  // namespace itinerix

@@ -17,8 +17,4 @@ void SearchState::insertOpen(int index) {
   openList.push(index, key(index));
 }
 
-double SearchState::key(int index) const {
-  return nodes[index].cost + nodes[index].estimate / 2.0;
-}
-
 }  // namespace itinerix

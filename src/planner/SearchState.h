@@ -26,7 +26,7 @@ struct SearchState {
   // is strictly greater, else at the end: ties keep arrival order, a NaN key
   // goes to the end, and a queued NaN key is walked past.
   void insertOpen(int index);
-  double key(int index) const;
+  double key(int index) const { return nodes[index].cost + nodes[index].estimate / 2.0; }
 };
 
 }  // namespace itinerix
