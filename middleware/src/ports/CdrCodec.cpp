@@ -26,6 +26,15 @@ AlignedView::AlignedView(const unsigned char* data, std::size_t length)
   m_data = m_copy.get();
 }
 
+_CORBA_Boolean BoundedInput::checkInputOverrun(_CORBA_ULong itemSize, _CORBA_ULong nItems,
+                                               omni::alignment_t align) {
+  const std::uintptr_t mask = static_cast<std::uintptr_t>(align) - 1;
+  const std::uintptr_t at = (static_cast<std::uintptr_t>(inMkr()) + mask) & ~mask;
+  const std::uintptr_t end = static_cast<std::uintptr_t>(inEnd());
+  if (at > end) return 0;
+  return static_cast<std::uint64_t>(itemSize) * nItems <= end - at;
+}
+
 std::string trailingProblem(const cdrMemoryStream& stream, std::size_t length) {
   const std::size_t used = stream.currentInputPtr();
   if (used == length) return std::string();

@@ -46,19 +46,29 @@ class AlignedView {
   std::unique_ptr<std::uint64_t[]> m_copy;
   void* m_data;
 };
+// A read-only stream over received octets. omniORB checks a claimed
+// sequence length by multiplying it with the element size in 32 bits, so
+// 2^31 longs or 2^29 doubles wrap to 0 and pass, and the sequence would be
+// allocated; here the product is taken in 64 bits.
+class BoundedInput : public cdrMemoryStream {
+ public:
+  BoundedInput(void* data, std::size_t length) : cdrMemoryStream(data, length) {}
+  _CORBA_Boolean checkInputOverrun(_CORBA_ULong itemSize, _CORBA_ULong nItems,
+                                   omni::alignment_t align = omni::ALIGN_1) override;
+};
 // Empty when the stream consumed exactly length octets.
 std::string trailingProblem(const cdrMemoryStream& stream, std::size_t length);
 }  // namespace detail
 
 // Decodes one T from exactly length octets. On failure (truncated data,
 // lengths that overrun the data, trailing octets) out is untouched and the
-// returned text says why; it is empty on success. omniORB checks every
-// claimed sequence or string length against the octets left before it
-// allocates.
+// returned text says why; it is empty on success. Every claimed sequence
+// or string length is checked against the octets left before anything is
+// allocated for it.
 template <class T>
 std::string decodeCdr(const unsigned char* data, std::size_t length, ByteOrder order, T& out) {
   const detail::AlignedView view(data, length);
-  cdrMemoryStream stream(view.data(), length);
+  detail::BoundedInput stream(view.data(), length);
   stream.setByteSwapFlag(order == ByteOrder::Little);
   T value;
   try {

@@ -114,8 +114,9 @@ struct GarbageCase {
 
 CdrBytes littleString() { return encodeCdr(samples::timedString(1, "ab"), ByteOrder::Little); }
 
+// tm, then the id sequence (of longs) claims count elements, then four
+// octets; 0x80000000 longs are 2^33 octets, 0 in 32 bits.
 CdrBytes claimedLength(CORBA::ULong count) {
-  // tm, then the id sequence claims count elements and nothing follows.
   return CdrBytes{1,
                   0,
                   0,
@@ -163,6 +164,14 @@ CdrBytes withTrailingOctet() {
 CdrBytes fourBillion() { return claimedLength(0xfffffff0u); }
 CdrBytes twoBillion() { return claimedLength(0x80000000u); }
 CdrBytes aMillion() { return claimedLength(1000000u); }
+// tm, an empty id, an empty data, then the error sequence (of doubles)
+// claims 2^29 elements: 2^32 octets, 0 in 32 bits.
+CdrBytes doublesWrappingToZero() {
+  CdrBytes b = encodeCdr(samples::poseSeq(1, 0), ByteOrder::Little);
+  b[19] = 0x20;
+  b.insert(b.end(), {0, 0, 0, 0, 0, 0, 0, 0});
+  return b;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     CdrCodec, GarbageTest,
@@ -173,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         GarbageCase{"TrailingOctet", withTrailingOctet, ByteOrder::Little},
         GarbageCase{"LengthOfFourBillion", fourBillion, ByteOrder::Little},
         GarbageCase{"LengthOfTwoBillion", twoBillion, ByteOrder::Little},
-        GarbageCase{"LengthOfAMillion", aMillion, ByteOrder::Little}),
+        GarbageCase{"LengthOfAMillion", aMillion, ByteOrder::Little},
+        GarbageCase{"DoublesWrappingToZero", doublesWrappingToZero, ByteOrder::Little}),
     [](const ::testing::TestParamInfo<GarbageCase>& c) { return c.param.name; });
 
 }  // namespace

@@ -84,6 +84,7 @@ inline VEQ::TimedPose2DSeq poseSeq(CORBA::ULong sec, CORBA::ULong n, CORBA::ULon
 inline VEQ::TimedPoseVel2DSeq poseVelSeq(CORBA::ULong sec, CORBA::ULong n) {
   VEQ::TimedPoseVel2DSeq s;
   s.tm.sec = sec;
+  s.tm.nsec = 3;
   s.data.length(n);
   for (CORBA::ULong i = 0; i < n; ++i) {
     s.data[i].pose = pose(sec, i * 1.5).data;
