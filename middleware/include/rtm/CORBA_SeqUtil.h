@@ -3,9 +3,8 @@
 #ifndef RTM_CORBA_SEQUTIL_H
 #define RTM_CORBA_SEQUTIL_H
 
-#include <omniORB4/CORBA.h>
-
 #include <coil/stringutil.h>
+#include <omniORB4/CORBA.h>
 
 namespace CORBA_SeqUtil {
 

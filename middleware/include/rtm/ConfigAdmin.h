@@ -6,13 +6,13 @@
 #ifndef RTM_CONFIGADMIN_H
 #define RTM_CONFIGADMIN_H
 
+#include <coil/Properties.h>
+#include <coil/stringutil.h>
+
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <coil/Properties.h>
-#include <coil/stringutil.h>
 
 namespace RTC {
 
@@ -20,7 +20,8 @@ namespace RTC {
 // outlive the binding (string literals in practice).
 class ConfigBase {
  public:
-  ConfigBase(const char* param_name, const char* def_val) : name(param_name), default_value(def_val) {}
+  ConfigBase(const char* param_name, const char* def_val)
+      : name(param_name), default_value(def_val) {}
   virtual ~ConfigBase() {}
   // Converts val into the variable. When that fails the default text is
   // converted instead, and the result is false.
@@ -35,7 +36,8 @@ class Config : public ConfigBase {
  public:
   typedef bool (*TransFunc)(VarType&, const char*);
 
-  Config(const char* param_name, VarType& var, const char* def_val, TransFunc trans = coil::stringTo)
+  Config(const char* param_name, VarType& var, const char* def_val,
+         TransFunc trans = coil::stringTo)
       : ConfigBase(param_name, def_val), m_var(var), m_trans(trans) {}
 
   bool update(const char* val) override {

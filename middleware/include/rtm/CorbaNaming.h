@@ -5,10 +5,10 @@
 #ifndef RTM_CORBANAMING_H
 #define RTM_CORBANAMING_H
 
-#include <string>
-
 #include <omniORB4/CORBA.h>
+
 #include <omniORB4/Naming.hh>
+#include <string>
 
 namespace RTC {
 
@@ -38,8 +38,8 @@ class CorbaNaming {
   void unbind(const char* string_name);
   // All bindings of the context string_name ("" for the root).
   void list(const char* string_name, CosNaming::BindingList_var& bl);
-  void list(CosNaming::NamingContext_ptr name_cxt, CORBA::ULong how_many, CosNaming::BindingList_var& bl,
-            CosNaming::BindingIterator_var& bi);
+  void list(CosNaming::NamingContext_ptr name_cxt, CORBA::ULong how_many,
+            CosNaming::BindingList_var& bl, CosNaming::BindingIterator_var& bi);
   // A new context bound under name; with force the missing parents are
   // created.
   CosNaming::NamingContext_ptr bindNewContext(const CosNaming::Name& name, bool force = true);

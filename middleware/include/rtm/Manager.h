@@ -5,12 +5,12 @@
 #ifndef RTM_MANAGER_H
 #define RTM_MANAGER_H
 
+#include <rtm/Factory.h>
+#include <rtm/RTC.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <rtm/Factory.h>
-#include <rtm/RTC.h>
 
 namespace RTC {
 

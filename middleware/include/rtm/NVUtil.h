@@ -3,11 +3,11 @@
 #ifndef RTM_NVUTIL_H
 #define RTM_NVUTIL_H
 
-#include <iosfwd>
-#include <string>
-
 #include <coil/Properties.h>
 #include <rtm/idl/SDOPackageSkel.h>
+
+#include <iosfwd>
+#include <string>
 
 namespace NVUtil {
 

@@ -3,11 +3,9 @@
 #ifndef RTM_RTC_H
 #define RTM_RTC_H
 
-#include <rtm/config_rtc.h>
-
-#include <omniORB4/CORBA.h>
-
 #include <coil/Properties.h>
+#include <omniORB4/CORBA.h>
+#include <rtm/config_rtc.h>
 #include <rtm/idl/OpenRTMSkel.h>
 
 #define DLL_EXPORT

@@ -9,19 +9,19 @@
 #ifndef RTM_RTOBJECT_H
 #define RTM_RTOBJECT_H
 
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <rtm/RTC.h>
 #include <rtm/ConfigAdmin.h>
 #include <rtm/CorbaConsumer.h>
 #include <rtm/CorbaPort.h>
 #include <rtm/InPortBase.h>
 #include <rtm/OutPortBase.h>
 #include <rtm/PortBase.h>
+#include <rtm/RTC.h>
 #include <rtm/SystemLogger.h>
 #include <rtm/idl/OpenRTMSkel.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace RTC {
 

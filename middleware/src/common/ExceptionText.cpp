@@ -13,17 +13,20 @@ namespace {
 
 const char* completionText(CORBA::CompletionStatus status) {
   switch (status) {
-    case CORBA::COMPLETED_YES: return "completed YES";
-    case CORBA::COMPLETED_NO: return "completed NO";
-    case CORBA::COMPLETED_MAYBE: return "completed MAYBE";
+    case CORBA::COMPLETED_YES:
+      return "completed YES";
+    case CORBA::COMPLETED_NO:
+      return "completed NO";
+    case CORBA::COMPLETED_MAYBE:
+      return "completed MAYBE";
   }
   return "completed ?";
 }
 
 std::string typeName(const std::type_info& type) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                              std::free);
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
   return status == 0 && name ? name.get() : type.name();
 }
 

@@ -18,9 +18,12 @@ bool stringValue(const CORBA::Any& value, std::string& text) {
 const char* kindName(const CORBA::Any& value) {
   CORBA::TypeCode_var type = value.type();
   switch (type->kind()) {
-    case CORBA::tk_null: return "<null>";
-    case CORBA::tk_objref: return "<object reference>";
-    default: return "<not a string>";
+    case CORBA::tk_null:
+      return "<null>";
+    case CORBA::tk_objref:
+      return "<object reference>";
+    default:
+      return "<not a string>";
   }
 }
 
@@ -57,13 +60,15 @@ SDOPackage::NameValue newNVAny(const char* name, const CORBA::Any& value) {
 void copyFromProperties(SDOPackage::NVList& nv, const coil::Properties& prop) {
   const std::vector<std::string> keys = prop.propertyNames();
   nv.length(static_cast<CORBA::ULong>(keys.size()));
-  for (CORBA::ULong i = 0; i < nv.length(); ++i) nv[i] = newNV(keys[i].c_str(), prop[keys[i]].c_str());
+  for (CORBA::ULong i = 0; i < nv.length(); ++i)
+    nv[i] = newNV(keys[i].c_str(), prop[keys[i]].c_str());
 }
 
 void copyToProperties(coil::Properties& prop, const SDOPackage::NVList& nv) {
   for (CORBA::ULong i = 0; i < nv.length(); ++i) {
     std::string value;
-    if (stringValue(nv[i].value, value)) prop.setProperty(static_cast<const char*>(nv[i].name), value);
+    if (stringValue(nv[i].value, value))
+      prop.setProperty(static_cast<const char*>(nv[i].name), value);
   }
 }
 
@@ -94,7 +99,8 @@ bool isString(const SDOPackage::NVList& nv, const char* name) {
 
 bool isStringValue(const SDOPackage::NVList& nv, const char* name, const char* value) {
   std::string found;
-  return find_index(nv, name) >= 0 && stringValue(find(nv, name), found) && found == (value ? value : "");
+  return find_index(nv, name) >= 0 && stringValue(find(nv, name), found) &&
+         found == (value ? value : "");
 }
 
 std::string toString(const SDOPackage::NVList& nv, const char* name) {

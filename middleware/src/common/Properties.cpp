@@ -77,7 +77,9 @@ Properties::Properties(std::map<std::string, std::string>& defaults) : m_root(nu
   for (const auto& entry : defaults) setDefault(entry.first, entry.second);
 }
 
-Properties::Properties(const char* defaults[], long num) : m_root(nullptr) { setDefaults(defaults, num); }
+Properties::Properties(const char* defaults[], long num) : m_root(nullptr) {
+  setDefaults(defaults, num);
+}
 
 Properties::Properties(const Properties& prop)
     : m_name(prop.m_name), m_value(prop.m_value), m_default(prop.m_default), m_root(nullptr) {
@@ -154,7 +156,8 @@ void Properties::setDefaults(const char* defaults[], long num) {
 }
 
 void Properties::list(std::ostream& out) {
-  for (const std::string& key : propertyNames()) out << key << ": " << escape(getProperty(key)) << '\n';
+  for (const std::string& key : propertyNames())
+    out << key << ": " << escape(getProperty(key)) << '\n';
 }
 
 void Properties::load(std::istream& inStream) {
@@ -277,7 +280,8 @@ void Properties::copyChildrenFrom(const Properties& other) {
   }
 }
 
-void Properties::collectLeafNames(const std::string& prefix, std::vector<std::string>& names) const {
+void Properties::collectLeafNames(const std::string& prefix,
+                                  std::vector<std::string>& names) const {
   if (m_children.empty()) {
     names.push_back(prefix);
     return;

@@ -37,7 +37,9 @@ void eraseBothEndsBlank(std::string& str) {
   eraseTailBlank(str);
 }
 
-void eraseBlank(std::string& str) { str.erase(std::remove_if(str.begin(), str.end(), isBlank), str.end()); }
+void eraseBlank(std::string& str) {
+  str.erase(std::remove_if(str.begin(), str.end(), isBlank), str.end());
+}
 
 void normalize(std::string& str) {
   eraseBothEndsBlank(str);
@@ -64,7 +66,8 @@ vstring split(const std::string& input, const std::string& delimiter, bool ignor
   std::string::size_type begin = 0;
   for (;;) {
     const std::string::size_type end = input.find(delimiter, begin);
-    std::string piece = input.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    std::string piece =
+        input.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
     eraseBothEndsBlank(piece);
     if (!(ignore_empty && piece.empty())) result.push_back(piece);
     if (end == std::string::npos) break;
@@ -126,12 +129,24 @@ std::string escape(const std::string& str) {
   std::string result;
   for (char c : str) {
     switch (c) {
-      case '\t': result += "\\t"; break;
-      case '\n': result += "\\n"; break;
-      case '\f': result += "\\f"; break;
-      case '\r': result += "\\r"; break;
-      case '\\': result += "\\\\"; break;
-      default: result += c; break;
+      case '\t':
+        result += "\\t";
+        break;
+      case '\n':
+        result += "\\n";
+        break;
+      case '\f':
+        result += "\\f";
+        break;
+      case '\r':
+        result += "\\r";
+        break;
+      case '\\':
+        result += "\\\\";
+        break;
+      default:
+        result += c;
+        break;
     }
   }
   return result;
@@ -146,11 +161,21 @@ std::string unescape(const std::string& str) {
     }
     const char c = str[++i];
     switch (c) {
-      case 't': result += '\t'; break;
-      case 'n': result += '\n'; break;
-      case 'f': result += '\f'; break;
-      case 'r': result += '\r'; break;
-      default: result += c; break;
+      case 't':
+        result += '\t';
+        break;
+      case 'n':
+        result += '\n';
+        break;
+      case 'f':
+        result += '\f';
+        break;
+      case 'r':
+        result += '\r';
+        break;
+      default:
+        result += c;
+        break;
     }
   }
   return result;

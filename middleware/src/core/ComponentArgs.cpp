@@ -42,7 +42,9 @@ bool parseComponentArgs(const std::string& text, ComponentArgs& args, std::strin
       args.id.setProperty("language", fields[4]);
       args.id.setProperty("version", fields[5]);
     } else {
-      error = "\"" + id + "\" is neither RTC:vendor:category:id:version nor RTC:vendor:category:id:language:version";
+      error = "\"" + id +
+              "\" is neither RTC:vendor:category:id:version nor "
+              "RTC:vendor:category:id:language:version";
       return false;
     }
   } else {

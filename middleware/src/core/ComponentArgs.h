@@ -4,9 +4,9 @@
 #ifndef RTM_SRC_CORE_COMPONENTARGS_H
 #define RTM_SRC_CORE_COMPONENTARGS_H
 
-#include <string>
-
 #include <coil/Properties.h>
+
+#include <string>
 
 namespace RTC {
 namespace core {

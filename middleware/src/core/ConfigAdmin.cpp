@@ -132,7 +132,8 @@ bool ConfigAdmin::setConfigurationSetValues(const coil::Properties& config_set) 
   if (id.empty()) return false;
   std::lock_guard<std::mutex> lock(m_mutex);
   coil::Properties& set = m_sets.getNode(id);
-  for (const std::string& param : config_set.propertyNames()) set.setProperty(param, config_set.getProperty(param));
+  for (const std::string& param : config_set.propertyNames())
+    set.setProperty(param, config_set.getProperty(param));
   m_changed = true;
   m_active = false;
   return true;
@@ -158,7 +159,8 @@ bool ConfigAdmin::removeConfigurationSet(const char* config_id) {
 
 bool ConfigAdmin::activateConfigurationSet(const char* config_id) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (config_id == nullptr || isHiddenId(config_id) || m_sets.hasKey(config_id) == nullptr) return false;
+  if (config_id == nullptr || isHiddenId(config_id) || m_sets.hasKey(config_id) == nullptr)
+    return false;
   m_activeId = config_id;
   m_active = true;
   m_changed = true;

@@ -32,7 +32,8 @@ CosNaming::Name prefix(const CosNaming::Name& name, CORBA::ULong length) {
 
 CorbaNaming::CorbaNaming(CORBA::ORB_ptr orb) : m_varORB(CORBA::ORB::_duplicate(orb)) {}
 
-CorbaNaming::CorbaNaming(CORBA::ORB_ptr orb, const char* name_server) : m_varORB(CORBA::ORB::_duplicate(orb)) {
+CorbaNaming::CorbaNaming(CORBA::ORB_ptr orb, const char* name_server)
+    : m_varORB(CORBA::ORB::_duplicate(orb)) {
   try {
     init(name_server);
   } catch (...) {
@@ -42,12 +43,14 @@ CorbaNaming::CorbaNaming(CORBA::ORB_ptr orb, const char* name_server) : m_varORB
 }
 
 CorbaNaming::CorbaNaming(CORBA::ORB_ptr orb, CosNaming::NamingContext_ptr root)
-    : m_varORB(CORBA::ORB::_duplicate(orb)), m_rootContext(CosNaming::NamingContext::_duplicate(root)) {}
+    : m_varORB(CORBA::ORB::_duplicate(orb)),
+      m_rootContext(CosNaming::NamingContext::_duplicate(root)) {}
 
 CorbaNaming::~CorbaNaming() = default;
 
 void CorbaNaming::init(const char* name_server) {
-  const std::string location = std::string("corbaloc::") + (name_server ? name_server : "") + "/NameService";
+  const std::string location =
+      std::string("corbaloc::") + (name_server ? name_server : "") + "/NameService";
   CORBA::Object_var object = m_varORB->string_to_object(location.c_str());
   m_rootContext = CosNaming::NamingContext::_narrow(object);
 }
@@ -88,9 +91,13 @@ void CorbaNaming::rebindByString(const char* string_name, CORBA::Object_ptr obj,
   rebind(toName(string_name), obj, force);
 }
 
-CORBA::Object_ptr CorbaNaming::resolve(const CosNaming::Name& name) { return m_rootContext->resolve(name); }
+CORBA::Object_ptr CorbaNaming::resolve(const CosNaming::Name& name) {
+  return m_rootContext->resolve(name);
+}
 
-CORBA::Object_ptr CorbaNaming::resolve(const char* string_name) { return resolve(toName(string_name)); }
+CORBA::Object_ptr CorbaNaming::resolve(const char* string_name) {
+  return resolve(toName(string_name));
+}
 
 void CorbaNaming::unbind(const CosNaming::Name& name) { m_rootContext->unbind(name); }
 
@@ -109,8 +116,8 @@ void CorbaNaming::list(const char* string_name, CosNaming::BindingList_var& bl) 
   list(context, 100, bl, iterator);
 }
 
-void CorbaNaming::list(CosNaming::NamingContext_ptr name_cxt, CORBA::ULong how_many, CosNaming::BindingList_var& bl,
-                       CosNaming::BindingIterator_var& bi) {
+void CorbaNaming::list(CosNaming::NamingContext_ptr name_cxt, CORBA::ULong how_many,
+                       CosNaming::BindingList_var& bl, CosNaming::BindingIterator_var& bi) {
   name_cxt->list(how_many, bl.out(), bi.out());
   if (CORBA::is_nil(bi)) return;
   // Collect the rest so that callers see every binding.
@@ -151,7 +158,8 @@ CosNaming::Name CorbaNaming::toName(const char* string_name) {
   std::string::size_type begin = 0;
   while (begin <= text.size()) {
     const std::string::size_type slash = text.find('/', begin);
-    const std::string part = text.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin);
+    const std::string part =
+        text.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin);
     if (!part.empty()) {
       const CORBA::ULong length = name.length();
       name.length(length + 1);

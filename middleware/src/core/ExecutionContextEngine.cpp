@@ -1,10 +1,10 @@
 #include "ExecutionContextEngine.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <coil/stringutil.h>
 #include <rtm/NVUtil.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "common/ExceptionText.h"
 
@@ -22,17 +22,20 @@ bool readFlag(const coil::Properties& node, const char* key, bool fallback, cons
   coil::normalize(upper);
   if (upper == "yes") return true;
   if (upper == "no") return false;
-  RTC_WARN(("exec_cxt.%s: \"%s\" is neither YES nor NO; using %s", key, text.c_str(), fallback ? "YES" : "NO"));
+  RTC_WARN(("exec_cxt.%s: \"%s\" is neither YES nor NO; using %s", key, text.c_str(),
+            fallback ? "YES" : "NO"));
   return fallback;
 }
 
 // Seconds, >= 0.
-double readSeconds(const coil::Properties& node, const char* key, double fallback, const Logger& rtclog) {
+double readSeconds(const coil::Properties& node, const char* key, double fallback,
+                   const Logger& rtclog) {
   const std::string text = node.getProperty(key);
   if (text.empty()) return fallback;
   double value = 0.0;
   if (!coil::stringTo(value, text.c_str()) || !std::isfinite(value) || value < 0.0) {
-    RTC_WARN(("exec_cxt.%s: \"%s\" is not a time in seconds; using %g", key, text.c_str(), fallback));
+    RTC_WARN(
+        ("exec_cxt.%s: \"%s\" is not a time in seconds; using %g", key, text.c_str(), fallback));
     return fallback;
   }
   return value;
@@ -44,7 +47,8 @@ std::chrono::milliseconds toMilliseconds(double seconds) {
 
 }  // namespace
 
-ExecutionContextSettings readExecutionContextSettings(const coil::Properties& exec_cxt, const Logger& rtclog) {
+ExecutionContextSettings readExecutionContextSettings(const coil::Properties& exec_cxt,
+                                                      const Logger& rtclog) {
   ExecutionContextSettings settings;
   settings.properties = exec_cxt;
 
@@ -52,7 +56,8 @@ ExecutionContextSettings readExecutionContextSettings(const coil::Properties& ex
   if (type == "ExtTrigExecutionContext") {
     settings.mode = TriggerMode::External;
   } else if (!type.empty() && type != "PeriodicExecutionContext") {
-    RTC_WARN(("exec_cxt.periodic.type: unknown type \"%s\"; using PeriodicExecutionContext", type.c_str()));
+    RTC_WARN(("exec_cxt.periodic.type: unknown type \"%s\"; using PeriodicExecutionContext",
+              type.c_str()));
   }
 
   const std::string rateText = exec_cxt.getProperty("periodic.rate");
@@ -61,8 +66,8 @@ ExecutionContextSettings readExecutionContextSettings(const coil::Properties& ex
     if (coil::stringTo(rate, rateText.c_str()) && std::isfinite(rate) && rate > 0.0) {
       settings.rate = rate;
     } else {
-      RTC_WARN(("exec_cxt.periodic.rate: \"%s\" is not a positive rate in Hz; using %g", rateText.c_str(),
-                kDefaultRate));
+      RTC_WARN(("exec_cxt.periodic.rate: \"%s\" is not a positive rate in Hz; using %g",
+                rateText.c_str(), kDefaultRate));
     }
   }
 
@@ -70,9 +75,12 @@ ExecutionContextSettings readExecutionContextSettings(const coil::Properties& ex
   settings.syncActivation = readFlag(exec_cxt, "sync_activation", sync, rtclog);
   settings.syncDeactivation = readFlag(exec_cxt, "sync_deactivation", sync, rtclog);
   settings.syncReset = readFlag(exec_cxt, "sync_reset", sync, rtclog);
-  const double timeout = readSeconds(exec_cxt, "transition_timeout", kDefaultTimeoutSeconds, rtclog);
-  settings.activationTimeout = toMilliseconds(readSeconds(exec_cxt, "activation_timeout", timeout, rtclog));
-  settings.deactivationTimeout = toMilliseconds(readSeconds(exec_cxt, "deactivation_timeout", timeout, rtclog));
+  const double timeout =
+      readSeconds(exec_cxt, "transition_timeout", kDefaultTimeoutSeconds, rtclog);
+  settings.activationTimeout =
+      toMilliseconds(readSeconds(exec_cxt, "activation_timeout", timeout, rtclog));
+  settings.deactivationTimeout =
+      toMilliseconds(readSeconds(exec_cxt, "deactivation_timeout", timeout, rtclog));
   settings.resetTimeout = toMilliseconds(readSeconds(exec_cxt, "reset_timeout", timeout, rtclog));
   return settings;
 }
@@ -80,7 +88,10 @@ ExecutionContextSettings readExecutionContextSettings(const coil::Properties& ex
 struct ExecutionContextEngine::Participant {
   LightweightRTObject_var component;
   DataFlowComponentAction_var dataflow;  // nil for a component without data-flow callbacks
-  RTObject_var rtobject;                 // for the profile; may be nil
+  POA_RTC::ComponentAction* localAction = nullptr;  // set for a servant of this process
+  POA_RTC::DataFlowComponentAction* localDataflow = nullptr;
+  bool hasDataflow() const;
+  RTObject_var rtobject;  // for the profile; may be nil
   ExecutionContextHandle_t handle = 0;
   std::string name;
   // Written by the engine's thread only (addParticipant aside), read under
@@ -90,9 +101,10 @@ struct ExecutionContextEngine::Participant {
   bool removed = false;
 };
 
-std::shared_ptr<ExecutionContextEngine> ExecutionContextEngine::create(ExecutionContextSettings settings,
-                                                                       const std::string& logName) {
-  std::shared_ptr<ExecutionContextEngine> engine(new ExecutionContextEngine(std::move(settings), logName));
+std::shared_ptr<ExecutionContextEngine> ExecutionContextEngine::create(
+    ExecutionContextSettings settings, const std::string& logName) {
+  std::shared_ptr<ExecutionContextEngine> engine(
+      new ExecutionContextEngine(std::move(settings), logName));
   // The thread keeps the engine alive, so an engine left behind by finish()
   // stays valid until its thread returns.
   std::lock_guard<std::mutex> lock(engine->m_mutex);
@@ -101,7 +113,8 @@ std::shared_ptr<ExecutionContextEngine> ExecutionContextEngine::create(Execution
   return engine;
 }
 
-ExecutionContextEngine::ExecutionContextEngine(ExecutionContextSettings settings, const std::string& logName)
+ExecutionContextEngine::ExecutionContextEngine(ExecutionContextSettings settings,
+                                               const std::string& logName)
     : m_settings(std::move(settings)), rtclog(logName.c_str()), m_rate(m_settings.rate) {}
 
 ExecutionContextEngine::~ExecutionContextEngine() {
@@ -115,18 +128,22 @@ void ExecutionContextEngine::setOwner(RTObject_ptr owner) {
   m_owner = RTObject::_duplicate(owner);
 }
 
-ReturnCode_t ExecutionContextEngine::addParticipant(LightweightRTObject_ptr comp, ExecutionContextHandle_t handle,
-                                                    const std::string& name) {
+ReturnCode_t ExecutionContextEngine::addParticipant(
+    LightweightRTObject_ptr comp, ExecutionContextHandle_t handle, const std::string& name,
+    POA_RTC::ComponentAction* localAction, POA_RTC::DataFlowComponentAction* localDataflow) {
   if (CORBA::is_nil(comp) || find(comp)) return BAD_PARAMETER;
   auto p = std::make_shared<Participant>();
   p->component = LightweightRTObject::_duplicate(comp);
   p->handle = handle;
   p->name = name;
+  p->localAction = localAction;
+  p->localDataflow = localDataflow;
   try {
     p->dataflow = DataFlowComponentAction::_narrow(comp);
     p->rtobject = RTObject::_narrow(comp);
   } catch (...) {
-    RTC_WARN(("add_component: cannot narrow %s: %s", name.c_str(), detail::describeCurrentException().c_str()));
+    RTC_WARN(("add_component: cannot narrow %s: %s", name.c_str(),
+              detail::describeCurrentException().c_str()));
     return BAD_PARAMETER;
   }
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -134,7 +151,8 @@ ReturnCode_t ExecutionContextEngine::addParticipant(LightweightRTObject_ptr comp
   return RTC_OK;
 }
 
-ReturnCode_t ExecutionContextEngine::removeParticipant(LightweightRTObject_ptr comp, ExecutionContextHandle_t& handle) {
+ReturnCode_t ExecutionContextEngine::removeParticipant(LightweightRTObject_ptr comp,
+                                                       ExecutionContextHandle_t& handle) {
   ParticipantPtr p = find(comp);
   if (!p) return BAD_PARAMETER;
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -195,16 +213,18 @@ ReturnCode_t ExecutionContextEngine::activate(LightweightRTObject_ptr comp) {
 }
 
 ReturnCode_t ExecutionContextEngine::deactivate(LightweightRTObject_ptr comp) {
-  return request(comp, Request::Deactivate, ACTIVE_STATE, INACTIVE_STATE, m_settings.syncDeactivation,
-                 m_settings.deactivationTimeout);
+  return request(comp, Request::Deactivate, ACTIVE_STATE, INACTIVE_STATE,
+                 m_settings.syncDeactivation, m_settings.deactivationTimeout);
 }
 
 ReturnCode_t ExecutionContextEngine::reset(LightweightRTObject_ptr comp) {
-  return request(comp, Request::Reset, ERROR_STATE, INACTIVE_STATE, m_settings.syncReset, m_settings.resetTimeout);
+  return request(comp, Request::Reset, ERROR_STATE, INACTIVE_STATE, m_settings.syncReset,
+                 m_settings.resetTimeout);
 }
 
-ReturnCode_t ExecutionContextEngine::request(LightweightRTObject_ptr comp, Request what, LifeCycleState required,
-                                             LifeCycleState target, bool sync, std::chrono::milliseconds timeout) {
+ReturnCode_t ExecutionContextEngine::request(LightweightRTObject_ptr comp, Request what,
+                                             LifeCycleState required, LifeCycleState target,
+                                             bool sync, std::chrono::milliseconds timeout) {
   ParticipantPtr p = find(comp);
   if (!p) return BAD_PARAMETER;
   std::unique_lock<std::mutex> lock(m_mutex);
@@ -215,7 +235,8 @@ ReturnCode_t ExecutionContextEngine::request(LightweightRTObject_ptr comp, Reque
   m_wake.notify_all();
   // A callback asking for a transition of its own context cannot wait for it.
   if (!sync || std::this_thread::get_id() == m_threadId) return RTC_OK;
-  m_stateChanged.wait_for(lock, timeout, [&] { return p->pending == Request::None || p->removed || m_quit; });
+  m_stateChanged.wait_for(lock, timeout,
+                          [&] { return p->pending == Request::None || p->removed || m_quit; });
   if (p->pending != Request::None) return RTC_ERROR;
   if (p->state == target) return RTC_OK;
   return what != Request::Reset && p->state == ERROR_STATE ? PRECONDITION_NOT_MET : RTC_ERROR;
@@ -281,7 +302,8 @@ bool ExecutionContextEngine::onEngineThread() const {
   return std::this_thread::get_id() == m_threadId;
 }
 
-ExecutionContextEngine::ParticipantPtr ExecutionContextEngine::find(LightweightRTObject_ptr comp) const {
+ExecutionContextEngine::ParticipantPtr ExecutionContextEngine::find(
+    LightweightRTObject_ptr comp) const {
   if (CORBA::is_nil(comp)) return nullptr;
   // References are compared outside the lock: _is_equivalent may talk to the peer.
   for (const ParticipantPtr& p : snapshot()) {
@@ -299,14 +321,70 @@ std::vector<ExecutionContextEngine::ParticipantPtr> ExecutionContextEngine::snap
   return m_participants;
 }
 
-template <class Call>
-ReturnCode_t ExecutionContextEngine::invoke(const Participant& p, const char* what, Call call) {
-  try {
-    return call();
-  } catch (...) {
-    RTC_ERROR(("%s of %s failed: %s", what, p.name.c_str(), detail::describeCurrentException().c_str()));
-    return RTC_ERROR;
+const char* ExecutionContextEngine::callbackName(Callback callback) {
+  switch (callback) {
+    case Callback::Startup:
+      return "on_startup";
+    case Callback::Shutdown:
+      return "on_shutdown";
+    case Callback::Activated:
+      return "on_activated";
+    case Callback::Deactivated:
+      return "on_deactivated";
+    case Callback::Aborting:
+      return "on_aborting";
+    case Callback::Error:
+      return "on_error";
+    case Callback::Reset:
+      return "on_reset";
+    case Callback::Execute:
+      return "on_execute";
+    case Callback::StateUpdate:
+      return "on_state_update";
+    case Callback::RateChanged:
+      return "on_rate_changed";
   }
+  return "callback";
+}
+
+// A servant of this process is called directly, any other component through
+// its reference. Whatever the call throws becomes RTC_ERROR, logged.
+ReturnCode_t ExecutionContextEngine::call(const Participant& p, Callback callback) {
+  const ExecutionContextHandle_t h = p.handle;
+  POA_RTC::ComponentAction* const local = p.localAction;
+  POA_RTC::DataFlowComponentAction* const flow = p.localDataflow;
+  try {
+    switch (callback) {
+      case Callback::Startup:
+        return local ? local->on_startup(h) : p.component->on_startup(h);
+      case Callback::Shutdown:
+        return local ? local->on_shutdown(h) : p.component->on_shutdown(h);
+      case Callback::Activated:
+        return local ? local->on_activated(h) : p.component->on_activated(h);
+      case Callback::Deactivated:
+        return local ? local->on_deactivated(h) : p.component->on_deactivated(h);
+      case Callback::Aborting:
+        return local ? local->on_aborting(h) : p.component->on_aborting(h);
+      case Callback::Error:
+        return local ? local->on_error(h) : p.component->on_error(h);
+      case Callback::Reset:
+        return local ? local->on_reset(h) : p.component->on_reset(h);
+      case Callback::Execute:
+        return flow ? flow->on_execute(h) : p.dataflow->on_execute(h);
+      case Callback::StateUpdate:
+        return flow ? flow->on_state_update(h) : p.dataflow->on_state_update(h);
+      case Callback::RateChanged:
+        return flow ? flow->on_rate_changed(h) : p.dataflow->on_rate_changed(h);
+    }
+  } catch (...) {
+    RTC_ERROR(("%s of %s failed: %s", callbackName(callback), p.name.c_str(),
+               detail::describeCurrentException().c_str()));
+  }
+  return RTC_ERROR;
+}
+
+bool ExecutionContextEngine::Participant::hasDataflow() const {
+  return localDataflow != nullptr || !CORBA::is_nil(dataflow);
 }
 
 void ExecutionContextEngine::run() {
@@ -349,7 +427,8 @@ void ExecutionContextEngine::run() {
       lock.lock();
     }
     const auto now = std::chrono::steady_clock::now();
-    const bool cycle = m_settings.mode == TriggerMode::External ? m_ticksRequested > m_ticksDone : now >= next;
+    const bool cycle =
+        m_settings.mode == TriggerMode::External ? m_ticksRequested > m_ticksDone : now >= next;
     if (!cycle || m_quit || !m_running) continue;
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / m_rate));
@@ -374,14 +453,8 @@ void ExecutionContextEngine::run() {
 }
 
 void ExecutionContextEngine::runLifecycleEvent(bool start) {
-  for (const ParticipantPtr& p : snapshot()) {
-    const ExecutionContextHandle_t handle = p->handle;
-    if (start) {
-      invoke(*p, "on_startup", [&] { return p->component->on_startup(handle); });
-    } else {
-      invoke(*p, "on_shutdown", [&] { return p->component->on_shutdown(handle); });
-    }
-  }
+  for (const ParticipantPtr& p : snapshot())
+    call(*p, start ? Callback::Startup : Callback::Shutdown);
 }
 
 void ExecutionContextEngine::runTransitions() {
@@ -391,14 +464,13 @@ void ExecutionContextEngine::runTransitions() {
       std::lock_guard<std::mutex> lock(m_mutex);
       pending = p->pending;
     }
-    const ExecutionContextHandle_t handle = p->handle;
     switch (pending) {
       case Request::None:
         break;
       case Request::Activate:
         if (p->state != INACTIVE_STATE) {
           settle(*p, p->state);
-        } else if (invoke(*p, "on_activated", [&] { return p->component->on_activated(handle); }) == RTC_OK) {
+        } else if (call(*p, Callback::Activated) == RTC_OK) {
           settle(*p, ACTIVE_STATE);
         } else {
           enterError(*p);
@@ -408,7 +480,7 @@ void ExecutionContextEngine::runTransitions() {
       case Request::Deactivate:
         if (p->state != ACTIVE_STATE) {
           settle(*p, p->state);
-        } else if (invoke(*p, "on_deactivated", [&] { return p->component->on_deactivated(handle); }) == RTC_OK) {
+        } else if (call(*p, Callback::Deactivated) == RTC_OK) {
           settle(*p, INACTIVE_STATE);
         } else {
           {
@@ -420,8 +492,7 @@ void ExecutionContextEngine::runTransitions() {
         }
         break;
       case Request::Reset:
-        if (p->state == ERROR_STATE &&
-            invoke(*p, "on_reset", [&] { return p->component->on_reset(handle); }) == RTC_OK) {
+        if (p->state == ERROR_STATE && call(*p, Callback::Reset) == RTC_OK) {
           settle(*p, INACTIVE_STATE);
         } else {
           settle(*p, p->state);
@@ -433,10 +504,8 @@ void ExecutionContextEngine::runTransitions() {
 
 void ExecutionContextEngine::runRateChange() {
   for (const ParticipantPtr& p : snapshot()) {
-    if (CORBA::is_nil(p->dataflow)) continue;
-    const ExecutionContextHandle_t handle = p->handle;
-    if (invoke(*p, "on_rate_changed", [&] { return p->dataflow->on_rate_changed(handle); }) != RTC_OK &&
-        p->state != ERROR_STATE) {
+    if (!p->hasDataflow()) continue;
+    if (call(*p, Callback::RateChanged) != RTC_OK && p->state != ERROR_STATE) {
       enterError(*p);
     }
   }
@@ -444,40 +513,36 @@ void ExecutionContextEngine::runRateChange() {
 
 void ExecutionContextEngine::runCycle() {
   for (const ParticipantPtr& p : snapshot()) {
-    const ExecutionContextHandle_t handle = p->handle;
-    if (p->state == ACTIVE_STATE && !CORBA::is_nil(p->dataflow)) {
-      if (invoke(*p, "on_execute", [&] { return p->dataflow->on_execute(handle); }) != RTC_OK ||
-          invoke(*p, "on_state_update", [&] { return p->dataflow->on_state_update(handle); }) != RTC_OK) {
+    if (p->state == ACTIVE_STATE && p->hasDataflow()) {
+      if (call(*p, Callback::Execute) != RTC_OK || call(*p, Callback::StateUpdate) != RTC_OK) {
         enterError(*p);
       }
     } else if (p->state == ERROR_STATE) {
-      invoke(*p, "on_error", [&] { return p->component->on_error(handle); });
+      call(*p, Callback::Error);
     }
   }
 }
 
 void ExecutionContextEngine::finishParticipants(bool running) {
   for (const ParticipantPtr& p : snapshot()) {
-    const ExecutionContextHandle_t handle = p->handle;
     if (p->state == ACTIVE_STATE) {
-      invoke(*p, "on_deactivated", [&] { return p->component->on_deactivated(handle); });
+      call(*p, Callback::Deactivated);
       settle(*p, INACTIVE_STATE);
     } else {
       settle(*p, p->state);
     }
-    if (running) invoke(*p, "on_shutdown", [&] { return p->component->on_shutdown(handle); });
+    if (running) call(*p, Callback::Shutdown);
   }
 }
 
 void ExecutionContextEngine::enterError(Participant& p) {
-  const ExecutionContextHandle_t handle = p.handle;
   // Leaving ACTIVE always passes on_deactivated, so the ports stop serving.
-  if (p.state == ACTIVE_STATE) invoke(p, "on_deactivated", [&] { return p.component->on_deactivated(handle); });
+  if (p.state == ACTIVE_STATE) call(p, Callback::Deactivated);
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     p.state = ERROR_STATE;
   }
-  invoke(p, "on_aborting", [&] { return p.component->on_aborting(handle); });
+  call(p, Callback::Aborting);
   std::lock_guard<std::mutex> lock(m_mutex);
   m_stateChanged.notify_all();
 }

@@ -7,6 +7,10 @@
 #ifndef RTM_SRC_CORE_EXECUTIONCONTEXTENGINE_H
 #define RTM_SRC_CORE_EXECUTIONCONTEXTENGINE_H
 
+#include <rtm/RTC.h>
+#include <rtm/SystemLogger.h>
+#include <rtm/idl/RTCSkel.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -15,9 +19,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <rtm/RTC.h>
-#include <rtm/SystemLogger.h>
 
 namespace RTC {
 namespace core {
@@ -38,7 +39,8 @@ struct ExecutionContextSettings {
 
 // Reads an exec_cxt node (keys periodic.type, periodic.rate, sync_*,
 // *_timeout). An unusable value is reported and replaced by its default.
-ExecutionContextSettings readExecutionContextSettings(const coil::Properties& exec_cxt, const Logger& log);
+ExecutionContextSettings readExecutionContextSettings(const coil::Properties& exec_cxt,
+                                                      const Logger& log);
 
 class ExecutionContextEngine : public std::enable_shared_from_this<ExecutionContextEngine> {
  public:
@@ -51,7 +53,13 @@ class ExecutionContextEngine : public std::enable_shared_from_this<ExecutionCont
   void setOwner(RTObject_ptr owner);
 
   // BAD_PARAMETER for nil or a component that is already a participant.
-  ReturnCode_t addParticipant(LightweightRTObject_ptr comp, ExecutionContextHandle_t handle, const std::string& name);
+  // A component of this process may give its servant: its callbacks are then
+  // called directly, not as requests through the ORB (which an ORB shutdown
+  // would wait for). The servant must outlive the engine's thread.
+  ReturnCode_t addParticipant(LightweightRTObject_ptr comp, ExecutionContextHandle_t handle,
+                              const std::string& name,
+                              POA_RTC::ComponentAction* localAction = nullptr,
+                              POA_RTC::DataFlowComponentAction* localDataflow = nullptr);
   // BAD_PARAMETER for a non-participant, PRECONDITION_NOT_MET while ACTIVE;
   // handle receives the handle given at addParticipant.
   ReturnCode_t removeParticipant(LightweightRTObject_ptr comp, ExecutionContextHandle_t& handle);
@@ -94,8 +102,8 @@ class ExecutionContextEngine : public std::enable_shared_from_this<ExecutionCont
 
   ParticipantPtr find(LightweightRTObject_ptr comp) const;
   std::vector<ParticipantPtr> snapshot() const;
-  ReturnCode_t request(LightweightRTObject_ptr comp, Request what, LifeCycleState required, LifeCycleState target,
-                       bool sync, std::chrono::milliseconds timeout);
+  ReturnCode_t request(LightweightRTObject_ptr comp, Request what, LifeCycleState required,
+                       LifeCycleState target, bool sync, std::chrono::milliseconds timeout);
 
   void run();
   void runLifecycleEvent(bool start);
@@ -105,13 +113,25 @@ class ExecutionContextEngine : public std::enable_shared_from_this<ExecutionCont
   void finishParticipants(bool running);
   void enterError(Participant& p);
   void settle(Participant& p, LifeCycleState state);
-  template <class Call>
-  ReturnCode_t invoke(const Participant& p, const char* what, Call call);
+  enum class Callback {
+    Startup,
+    Shutdown,
+    Activated,
+    Deactivated,
+    Aborting,
+    Error,
+    Reset,
+    Execute,
+    StateUpdate,
+    RateChanged
+  };
+  static const char* callbackName(Callback callback);
+  ReturnCode_t call(const Participant& p, Callback callback);
 
   const ExecutionContextSettings m_settings;
   mutable Logger rtclog;
 
-  mutable std::mutex m_mutex;  // guards everything below
+  mutable std::mutex m_mutex;              // guards everything below
   std::condition_variable m_wake;          // the thread has something to do
   std::condition_variable m_stateChanged;  // a transition settled, a tick ended, the thread ended
   std::vector<ParticipantPtr> m_participants;

@@ -13,7 +13,8 @@ const Logger rtclog("ExecutionContext");
 template <class Skeleton>
 class ExecutionContextServant : public virtual Skeleton {
  public:
-  explicit ExecutionContextServant(std::shared_ptr<ExecutionContextEngine> engine) : m_engine(std::move(engine)) {}
+  explicit ExecutionContextServant(std::shared_ptr<ExecutionContextEngine> engine)
+      : m_engine(std::move(engine)) {}
 
   CORBA::Boolean is_running() override { return m_engine->isRunning(); }
   ReturnCode_t start() override { return m_engine->start(); }
@@ -29,11 +30,13 @@ class ExecutionContextServant : public virtual Skeleton {
       ExecutionContext_var self = this->_this();
       handle = comp->attach_context(self);
     } catch (...) {
-      RTC_WARN(("add_component: attach_context failed: %s", detail::describeCurrentException().c_str()));
+      RTC_WARN(
+          ("add_component: attach_context failed: %s", detail::describeCurrentException().c_str()));
       return BAD_PARAMETER;
     }
     if (handle < 0) return BAD_PARAMETER;
-    const ReturnCode_t result = m_engine->addParticipant(comp, handle, "participant " + std::to_string(handle));
+    const ReturnCode_t result =
+        m_engine->addParticipant(comp, handle, "participant " + std::to_string(handle));
     if (result != RTC_OK) detach(comp, handle);
     return result;
   }
@@ -45,10 +48,18 @@ class ExecutionContextServant : public virtual Skeleton {
     return result;
   }
 
-  ReturnCode_t activate_component(LightweightRTObject_ptr comp) override { return m_engine->activate(comp); }
-  ReturnCode_t deactivate_component(LightweightRTObject_ptr comp) override { return m_engine->deactivate(comp); }
-  ReturnCode_t reset_component(LightweightRTObject_ptr comp) override { return m_engine->reset(comp); }
-  LifeCycleState get_component_state(LightweightRTObject_ptr comp) override { return m_engine->state(comp); }
+  ReturnCode_t activate_component(LightweightRTObject_ptr comp) override {
+    return m_engine->activate(comp);
+  }
+  ReturnCode_t deactivate_component(LightweightRTObject_ptr comp) override {
+    return m_engine->deactivate(comp);
+  }
+  ReturnCode_t reset_component(LightweightRTObject_ptr comp) override {
+    return m_engine->reset(comp);
+  }
+  LifeCycleState get_component_state(LightweightRTObject_ptr comp) override {
+    return m_engine->state(comp);
+  }
   ExecutionKind get_kind() override { return PERIODIC; }
   ExecutionContextProfile* get_profile() override { return m_engine->profile(); }
 
@@ -70,13 +81,15 @@ typedef ExecutionContextServant<POA_RTC::ExecutionContextService> PeriodicExecut
 class ExtTrigExecutionContextServant
     : public ExecutionContextServant<POA_OpenRTM::ExtTrigExecutionContextService> {
  public:
-  using ExecutionContextServant<POA_OpenRTM::ExtTrigExecutionContextService>::ExecutionContextServant;
+  using ExecutionContextServant<
+      POA_OpenRTM::ExtTrigExecutionContextService>::ExecutionContextServant;
   void tick() override { m_engine->tick(); }
 };
 
 }  // namespace
 
-ExecutionContextObject createExecutionContext(ExecutionContextSettings settings, const std::string& logName,
+ExecutionContextObject createExecutionContext(ExecutionContextSettings settings,
+                                              const std::string& logName,
                                               PortableServer::POA_ptr poa) {
   ExecutionContextObject ec;
   const TriggerMode mode = settings.mode;
@@ -103,7 +116,8 @@ void deactivateExecutionContext(ExecutionContextObject& ec, PortableServer::POA_
   try {
     poa->deactivate_object(ec.id);
   } catch (...) {
-    RTC_WARN(("execution context deactivation failed: %s", detail::describeCurrentException().c_str()));
+    RTC_WARN(
+        ("execution context deactivation failed: %s", detail::describeCurrentException().c_str()));
   }
 }
 

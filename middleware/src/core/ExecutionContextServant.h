@@ -4,10 +4,10 @@
 #ifndef RTM_SRC_CORE_EXECUTIONCONTEXTSERVANT_H
 #define RTM_SRC_CORE_EXECUTIONCONTEXTSERVANT_H
 
+#include <rtm/RTC.h>
+
 #include <memory>
 #include <string>
-
-#include <rtm/RTC.h>
 
 #include "ExecutionContextEngine.h"
 
@@ -23,7 +23,8 @@ struct ExecutionContextObject {
   bool active = false;
 };
 
-ExecutionContextObject createExecutionContext(ExecutionContextSettings settings, const std::string& logName,
+ExecutionContextObject createExecutionContext(ExecutionContextSettings settings,
+                                              const std::string& logName,
                                               PortableServer::POA_ptr poa);
 // Deactivates the CORBA object; the engine is left as it is.
 void deactivateExecutionContext(ExecutionContextObject& ec, PortableServer::POA_ptr poa);

@@ -14,7 +14,8 @@ coil::Properties& FactoryBase::profile() { return m_profile; }
 
 int FactoryBase::number() { return m_number; }
 
-FactoryCXX::FactoryCXX(const coil::Properties& profile, RtcNewFunc new_func, RtcDeleteFunc delete_func)
+FactoryCXX::FactoryCXX(const coil::Properties& profile, RtcNewFunc new_func,
+                       RtcDeleteFunc delete_func)
     : FactoryBase(profile), m_new(new_func), m_delete(delete_func) {}
 
 RTObject_impl* FactoryCXX::create(Manager* mgr) {

@@ -1,5 +1,9 @@
 #include "rtm/Manager.h"
 
+#include <coil/stringutil.h>
+#include <rtm/RTObject.h>
+#include <rtm/SystemLogger.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -8,10 +12,6 @@
 #include <mutex>
 #include <set>
 #include <thread>
-
-#include <coil/stringutil.h>
-#include <rtm/RTObject.h>
-#include <rtm/SystemLogger.h>
 
 #include "ComponentArgs.h"
 #include "ManagerConfig.h"
@@ -82,10 +82,12 @@ struct Manager::Impl {
   void shutdownSequence();
   void collectDeletions();
   void scheduleDeletion(RTObject_impl* comp, FactoryBase* factory);
-  coil::Properties componentProperties(const coil::Properties& profile, const coil::Properties& settings,
+  coil::Properties componentProperties(const coil::Properties& profile,
+                                       const coil::Properties& settings,
                                        const std::string& instanceName);
   void applyComponentConfig(coil::Properties& prop, const std::string& nodeKey);
-  std::string reserveInstanceName(const coil::Properties& profile, const coil::Properties& settings);
+  std::string reserveInstanceName(const coil::Properties& profile,
+                                  const coil::Properties& settings);
   void activateAtStartup(const std::string& instanceName);
 
   Manager* manager = nullptr;
@@ -113,7 +115,8 @@ struct Manager::Impl {
   bool torndown = false;
 };
 
-void Manager::Impl::start(Manager* self, const std::string& program, coil::Properties configuration) {
+void Manager::Impl::start(Manager* self, const std::string& program,
+                          coil::Properties configuration) {
   manager = self;
   config = std::move(configuration);
   core::configureLogger(config);
@@ -134,7 +137,8 @@ void Manager::Impl::start(Manager* self, const std::string& program, coil::Prope
                       "\", corba.endpoints \"" + config.getProperty("corba.endpoints") +
                       "\"): " + detail::describeCurrentException());
   }
-  for (int i = 1; i < argc; ++i) RTC_WARN(("corba.args: \"%s\" is not an ORB option; ignored", argv[i]));
+  for (int i = 1; i < argc; ++i)
+    RTC_WARN(("corba.args: \"%s\" is not an ORB option; ignored", argv[i]));
   detail::setOrb(orb, poa);
 
   naming = std::make_unique<core::NamingManager>(orb, config, kNamingCallTimeoutMs);
@@ -183,6 +187,20 @@ void Manager::Impl::shutdownSequence() {
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  bool blocked;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    blocked = stuck;
+  }
+  if (blocked) {
+    // A callback that never returns keeps its thread inside the component;
+    // stopping the ORB or returning from main would wait for it or pull the
+    // component away under it. The names are unbound already.
+    RTC_ERROR(("ending the process without waiting for a blocked callback"));
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(EXIT_SUCCESS);
   }
   try {
     orb->shutdown(false);
@@ -267,7 +285,8 @@ coil::Properties Manager::Impl::componentProperties(const coil::Properties& prof
 
 // process_unique numbering: the type name followed by the lowest number not
 // used by a component of this process.
-std::string Manager::Impl::reserveInstanceName(const coil::Properties& profile, const coil::Properties& settings) {
+std::string Manager::Impl::reserveInstanceName(const coil::Properties& profile,
+                                               const coil::Properties& settings) {
   std::lock_guard<std::mutex> lock(mutex);
   std::set<std::string> taken(reserved);
   for (const Instance& instance : instances) taken.insert(instance.comp->getInstanceName());
@@ -354,20 +373,7 @@ void Manager::join() {
   }
   if (m_impl->orbThread.joinable()) m_impl->orbThread.join();
   if (m_impl->managerThread.joinable()) m_impl->managerThread.join();
-  bool stuck;
-  {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
-    stuck = m_impl->stuck;
-  }
   Logger& rtclog = m_impl->rtclog;
-  if (stuck) {
-    // A callback that never returns still holds the ORB; destroying it would
-    // wait for that callback.
-    RTC_ERROR(("ending the process without waiting for a blocked callback"));
-    std::cout.flush();
-    std::fflush(nullptr);
-    std::_Exit(EXIT_SUCCESS);
-  }
   try {
     m_impl->orb->destroy();
   } catch (...) {
@@ -390,17 +396,20 @@ bool Manager::activateManager() {
   }
   const coil::Properties& config = m_impl->config;
   coil::vstring modules = coil::split(config.getProperty("manager.modules.preload"), ",", true);
-  for (const std::string& module : coil::split(config.getProperty("manager.preload.modules"), ",", true)) {
+  for (const std::string& module :
+       coil::split(config.getProperty("manager.preload.modules"), ",", true)) {
     modules.push_back(module);
   }
   for (const std::string& module : modules) load(module, "");
   if (m_impl->initProc != nullptr) m_impl->initProc(this);
-  for (const std::string& args : coil::split(config.getProperty("manager.components.precreate"), ",", true)) {
+  for (const std::string& args :
+       coil::split(config.getProperty("manager.components.precreate"), ",", true)) {
     if (createComponent(args.c_str()) == nullptr) {
       RTC_ERROR(("manager.components.precreate: \"%s\" was not created", args.c_str()));
     }
   }
-  for (const std::string& name : coil::split(config.getProperty("manager.components.preactivation"), ",", true)) {
+  for (const std::string& name :
+       coil::split(config.getProperty("manager.components.preactivation"), ",", true)) {
     m_impl->activateAtStartup(name);
   }
   if (!config.getProperty("manager.components.preconnect").empty()) {
@@ -422,16 +431,19 @@ void Manager::runManager(bool no_block) {
 ReturnCode_t Manager::load(const std::string& fname, const std::string& initfunc) {
   Logger& rtclog = m_impl->rtclog;
   std::string error;
-  if (!core::loadModule(fname, initfunc, m_impl->config.getProperty("manager.modules.load_path"), this, error)) {
+  if (!core::loadModule(fname, initfunc, m_impl->config.getProperty("manager.modules.load_path"),
+                        this, error)) {
     RTC_ERROR(("%s", error.c_str()));
     return RTC_ERROR;
   }
   return RTC_OK;
 }
 
-bool Manager::registerFactory(coil::Properties& profile, RtcNewFunc new_func, RtcDeleteFunc delete_func) {
+bool Manager::registerFactory(coil::Properties& profile, RtcNewFunc new_func,
+                              RtcDeleteFunc delete_func) {
   Logger& rtclog = m_impl->rtclog;
-  if (profile.getProperty("implementation_id").empty() || new_func == nullptr || delete_func == nullptr) {
+  if (profile.getProperty("implementation_id").empty() || new_func == nullptr ||
+      delete_func == nullptr) {
     RTC_ERROR(("registerFactory: a factory needs an implementation_id and both functions"));
     return false;
   }
@@ -477,12 +489,14 @@ RTObject_impl* Manager::createComponent(const char* comp_args) {
   int maxInstances = 0;
   coil::stringTo(maxInstances, profile.getProperty("max_instance").c_str());
   if (maxInstances > 0 && factory->number() >= maxInstances) {
-    RTC_ERROR(("createComponent: %s already has its max_instance of %d", text.c_str(), maxInstances));
+    RTC_ERROR(
+        ("createComponent: %s already has its max_instance of %d", text.c_str(), maxInstances));
     return nullptr;
   }
   const std::string instanceName = m_impl->reserveInstanceName(profile, args.settings);
   if (instanceName.empty()) {
-    RTC_ERROR(("createComponent: instance name \"%s\" is taken", args.settings.getProperty("instance_name").c_str()));
+    RTC_ERROR(("createComponent: instance name \"%s\" is taken",
+               args.settings.getProperty("instance_name").c_str()));
     return nullptr;
   }
   const auto release = [this, &instanceName] {
@@ -547,14 +561,17 @@ void Manager::notifyExited(RTObject_impl* comp) {
   const std::string onNoRtcs = config.findNode("manager.shutdown_nortcs") != nullptr
                                    ? config.getProperty("manager.shutdown_nortcs")
                                    : config.getProperty("manager.shutdown_on_nortcs");
-  if (last && core::isYes(onNoRtcs) && !core::isYes(config.getProperty("manager.is_master"))) terminate();
+  if (last && core::isYes(onNoRtcs) && !core::isYes(config.getProperty("manager.is_master")))
+    terminate();
 }
 
 void Manager::deleteComponent(RTObject_impl* comp) {
   if (comp != nullptr) comp->exit();
 }
 
-void Manager::deleteComponent(const char* instance_name) { deleteComponent(getComponent(instance_name)); }
+void Manager::deleteComponent(const char* instance_name) {
+  deleteComponent(getComponent(instance_name));
+}
 
 RTObject_impl* Manager::getComponent(const char* instance_name) {
   const std::string wanted(instance_name ? instance_name : "");
@@ -573,7 +590,9 @@ std::vector<RTObject_impl*> Manager::getComponents() {
 }
 
 CORBA::ORB_ptr Manager::getORB() { return CORBA::ORB::_duplicate(m_impl->orb.in()); }
-PortableServer::POA_ptr Manager::getPOA() { return PortableServer::POA::_duplicate(m_impl->poa.in()); }
+PortableServer::POA_ptr Manager::getPOA() {
+  return PortableServer::POA::_duplicate(m_impl->poa.in());
+}
 PortableServer::POAManager_ptr Manager::getPOAManager() {
   return PortableServer::POAManager::_duplicate(m_impl->poaManager.in());
 }

@@ -1,5 +1,6 @@
 #include "ManagerConfig.h"
 
+#include <coil/stringutil.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -7,50 +8,78 @@
 #include <cstring>
 #include <fstream>
 
-#include <coil/stringutil.h>
-
 namespace RTC {
 namespace core {
 namespace {
 
 const char* const kUsage = "usage: [-f file] [-o \"key: value\"]... [-p port] [-a] [-d] [-i]";
 
-const char* kDefaults[] = {
-    "corba.nameservers", "localhost",
-    "corba.endpoints", "",
-    "corba.args", "",
-    "corba.master_manager", "localhost:2810",
-    "corba.nameservice.replace_endpoint", "NO",
-    "naming.enable", "YES",
-    "naming.type", "corba",
-    "naming.formats", "%h.host_cxt/%n.rtc",
-    "naming.update.enable", "YES",
-    "naming.update.interval", "10.0",
-    "exec_cxt.periodic.type", "PeriodicExecutionContext",
-    "exec_cxt.periodic.rate", "1000",
-    "exec_cxt.sync_transition", "YES",
-    "exec_cxt.transition_timeout", "0.5",
-    "logger.enable", "YES",
-    "logger.file_name", "stderr",
-    "logger.log_level", "WARN",
-    "logger.date_format", "%b %d %H:%M:%S.%Q",
-    "manager.name", "manager",
-    "manager.instance_name", "manager",
-    "manager.naming_formats", "%h.host_cxt/%n.mgr",
-    "manager.is_master", "NO",
-    "manager.corba_servant", "YES",
-    "manager.shutdown_on_nortcs", "YES",
-    "manager.components.naming_policy", "process_unique",
-    "manager.components.precreate", "",
-    "manager.components.preactivation", "",
-    "manager.modules.load_path", "./",
-    "manager.modules.preload", "",
-    "timer.enable", "YES",
-    "timer.tick", "0.1",
-    ""};
+const char* kDefaults[] = {"corba.nameservers",
+                           "localhost",
+                           "corba.endpoints",
+                           "",
+                           "corba.args",
+                           "",
+                           "corba.master_manager",
+                           "localhost:2810",
+                           "corba.nameservice.replace_endpoint",
+                           "NO",
+                           "naming.enable",
+                           "YES",
+                           "naming.type",
+                           "corba",
+                           "naming.formats",
+                           "%h.host_cxt/%n.rtc",
+                           "naming.update.enable",
+                           "YES",
+                           "naming.update.interval",
+                           "10.0",
+                           "exec_cxt.periodic.type",
+                           "PeriodicExecutionContext",
+                           "exec_cxt.periodic.rate",
+                           "1000",
+                           "exec_cxt.sync_transition",
+                           "YES",
+                           "exec_cxt.transition_timeout",
+                           "0.5",
+                           "logger.enable",
+                           "YES",
+                           "logger.file_name",
+                           "stderr",
+                           "logger.log_level",
+                           "WARN",
+                           "logger.date_format",
+                           "%b %d %H:%M:%S.%Q",
+                           "manager.name",
+                           "manager",
+                           "manager.instance_name",
+                           "manager",
+                           "manager.naming_formats",
+                           "%h.host_cxt/%n.mgr",
+                           "manager.is_master",
+                           "NO",
+                           "manager.corba_servant",
+                           "YES",
+                           "manager.shutdown_on_nortcs",
+                           "YES",
+                           "manager.components.naming_policy",
+                           "process_unique",
+                           "manager.components.precreate",
+                           "",
+                           "manager.components.preactivation",
+                           "",
+                           "manager.modules.load_path",
+                           "./",
+                           "manager.modules.preload",
+                           "",
+                           "timer.enable",
+                           "YES",
+                           "timer.tick",
+                           "0.1",
+                           ""};
 
-const char* const kSearchPath[] = {"./rtc.conf", "/etc/rtc.conf", "/etc/rtc/rtc.conf", "/usr/local/etc/rtc.conf",
-                                   "/usr/local/etc/rtc/rtc.conf"};
+const char* const kSearchPath[] = {"./rtc.conf", "/etc/rtc.conf", "/etc/rtc/rtc.conf",
+                                   "/usr/local/etc/rtc.conf", "/usr/local/etc/rtc/rtc.conf"};
 
 bool exists(const std::string& path) {
   struct stat info;
@@ -71,7 +100,8 @@ bool parseSetting(const std::string& text, std::pair<std::string, std::string>& 
 }
 
 bool parsePort(const std::string& text, std::string& port) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
   if (std::atoi(text.c_str()) > 65535) return false;
   port = text;
   return true;
@@ -201,7 +231,8 @@ bool loadConfig(const CommandLine& commandLine, coil::Properties& config, std::s
       return false;
     }
   }
-  for (const auto& setting : commandLine.overrides) config.setProperty(setting.first, setting.second);
+  for (const auto& setting : commandLine.overrides)
+    config.setProperty(setting.first, setting.second);
   return true;
 }
 

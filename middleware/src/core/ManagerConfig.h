@@ -3,17 +3,17 @@
 #ifndef RTM_SRC_CORE_MANAGERCONFIG_H
 #define RTM_SRC_CORE_MANAGERCONFIG_H
 
+#include <coil/Properties.h>
+
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <coil/Properties.h>
 
 namespace RTC {
 namespace core {
 
 struct CommandLine {
-  std::string configFile;  // -f; empty when not given
+  std::string configFile;          // -f; empty when not given
   bool ignoreMissingFile = false;  // -i
   // -o, -p, -a and -d as key/value settings, in command-line order.
   std::vector<std::pair<std::string, std::string>> overrides;

@@ -1,3 +1,5 @@
+#include <coil/stringutil.h>
+#include <rtm/SystemLogger.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -5,9 +7,6 @@
 #include <memory>
 #include <streambuf>
 #include <vector>
-
-#include <coil/stringutil.h>
-#include <rtm/SystemLogger.h>
 
 #include "ManagerConfig.h"
 
@@ -18,7 +17,8 @@ namespace {
 // Writes everything to several streams.
 class TeeBuffer : public std::streambuf {
  public:
-  explicit TeeBuffer(std::vector<std::shared_ptr<std::ostream>> sinks) : m_sinks(std::move(sinks)) {}
+  explicit TeeBuffer(std::vector<std::shared_ptr<std::ostream>> sinks)
+      : m_sinks(std::move(sinks)) {}
 
  protected:
   int overflow(int c) override {
@@ -56,7 +56,8 @@ std::shared_ptr<std::ostream> openSink(std::string name) {
   coil::replaceString(name, "%p", std::to_string(::getpid()));
   auto file = std::make_shared<std::ofstream>(name.c_str(), std::ios::app);
   if (!*file) {
-    std::cerr << "rtm: logger.file_name: cannot open \"" << name << "\"; logging to stderr" << std::endl;
+    std::cerr << "rtm: logger.file_name: cannot open \"" << name << "\"; logging to stderr"
+              << std::endl;
     return standardStream(std::cerr);
   }
   return file;
@@ -72,7 +73,8 @@ void configureLogger(const coil::Properties& config) {
   Logger::Level level = Logger::WARN;
   const std::string levelText = config.getProperty("logger.log_level");
   if (!Logger::parseLevel(levelText, level)) {
-    std::cerr << "rtm: logger.log_level: unknown level \"" << levelText << "\"; using WARN" << std::endl;
+    std::cerr << "rtm: logger.log_level: unknown level \"" << levelText << "\"; using WARN"
+              << std::endl;
     level = Logger::WARN;
   }
   std::vector<std::shared_ptr<std::ostream>> sinks;

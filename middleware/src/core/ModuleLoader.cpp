@@ -1,11 +1,10 @@
 #include "ModuleLoader.h"
 
+#include <coil/stringutil.h>
 #include <dlfcn.h>
+#include <rtm/Manager.h>
 
 #include <vector>
-
-#include <coil/stringutil.h>
-#include <rtm/Manager.h>
 
 namespace RTC {
 namespace core {
@@ -17,13 +16,15 @@ std::vector<std::string> candidates(const std::string& fname, const std::string&
   if (fname.find('/') != std::string::npos) return names;
   std::vector<std::string> paths;
   for (const std::string& dir : coil::split(loadPath, ",", true)) {
-    for (const std::string& name : names) paths.push_back(dir + (dir.back() == '/' ? "" : "/") + name);
+    for (const std::string& name : names)
+      paths.push_back(dir + (dir.back() == '/' ? "" : "/") + name);
   }
   return paths;
 }
 
 std::string defaultInitFunction(const std::string& fname) {
-  std::string base = fname.substr(fname.find_last_of('/') == std::string::npos ? 0 : fname.find_last_of('/') + 1);
+  std::string base =
+      fname.substr(fname.find_last_of('/') == std::string::npos ? 0 : fname.find_last_of('/') + 1);
   base = base.substr(0, base.find('.'));
   return base + "Init";
 }

@@ -1,10 +1,9 @@
 #include "NamingManager.h"
 
+#include <coil/stringutil.h>
 #include <unistd.h>
 
 #include <cstdlib>
-
-#include <coil/stringutil.h>
 
 #include "ManagerConfig.h"
 #include "common/ExceptionText.h"
@@ -47,21 +46,42 @@ std::string formatName(const std::string& format, const coil::Properties& compon
     const std::string instance = component.getProperty("instance_name");
     const std::string implementation = component.getProperty("implementation_id");
     switch (format[++i]) {
-      case 'n': result += instance; break;
-      case 't':
-      case 'm': result += component.getProperty("type_name"); break;
-      case 'v': result += component.getProperty("version"); break;
-      case 'V': result += component.getProperty("vendor"); break;
-      case 'c': result += component.getProperty("category"); break;
-      case 'h': result += hostName(); break;
-      case 'M': result += managerConfig.getProperty("manager.name"); break;
-      case 'p': result += std::to_string(::getpid()); break;
-      case 'i': result += implementation; break;
-      case 'N':
-        result += instance.compare(0, implementation.size(), implementation) == 0 ? instance.substr(implementation.size())
-                                                                                 : instance;
+      case 'n':
+        result += instance;
         break;
-      case '%': result += '%'; break;
+      case 't':
+      case 'm':
+        result += component.getProperty("type_name");
+        break;
+      case 'v':
+        result += component.getProperty("version");
+        break;
+      case 'V':
+        result += component.getProperty("vendor");
+        break;
+      case 'c':
+        result += component.getProperty("category");
+        break;
+      case 'h':
+        result += hostName();
+        break;
+      case 'M':
+        result += managerConfig.getProperty("manager.name");
+        break;
+      case 'p':
+        result += std::to_string(::getpid());
+        break;
+      case 'i':
+        result += implementation;
+        break;
+      case 'N':
+        result += instance.compare(0, implementation.size(), implementation) == 0
+                      ? instance.substr(implementation.size())
+                      : instance;
+        break;
+      case '%':
+        result += '%';
+        break;
       default:
         result += '%';
         result += format[i];
@@ -77,15 +97,18 @@ struct NamingManager::Server {
   bool reported = false;                // the last failure has been logged
 };
 
-NamingManager::NamingManager(CORBA::ORB_ptr orb, const coil::Properties& config, unsigned long callTimeoutMs)
+NamingManager::NamingManager(CORBA::ORB_ptr orb, const coil::Properties& config,
+                             unsigned long callTimeoutMs)
     : m_orb(CORBA::ORB::_duplicate(orb)), m_timeoutMs(callTimeoutMs), rtclog("naming") {
   if (!isYes(config.getProperty("naming.enable"))) return;
   const std::string type = config.getProperty("naming.type");
   if (!coil::includes(type, "corba")) {
-    RTC_WARN(("naming.type \"%s\": only \"corba\" is supported; no names are registered", type.c_str()));
+    RTC_WARN(
+        ("naming.type \"%s\": only \"corba\" is supported; no names are registered", type.c_str()));
     return;
   }
-  for (const std::string& address : coil::split(config.getProperty("corba.nameservers"), ",", true)) {
+  for (const std::string& address :
+       coil::split(config.getProperty("corba.nameservers"), ",", true)) {
     m_servers.push_back(std::make_unique<Server>());
     m_servers.back()->address = address;
   }
@@ -114,7 +137,8 @@ bool NamingManager::connect(Server& server, bool report) {
   }
 }
 
-void NamingManager::bindOn(Server& server, const std::string& name, CORBA::Object_ptr obj, bool report) {
+void NamingManager::bindOn(Server& server, const std::string& name, CORBA::Object_ptr obj,
+                           bool report) {
   if (!connect(server, report)) return;
   try {
     server.naming->rebindByString(name.c_str(), obj, true);

@@ -4,15 +4,15 @@
 #ifndef RTM_SRC_CORE_NAMINGMANAGER_H
 #define RTM_SRC_CORE_NAMINGMANAGER_H
 
+#include <coil/Properties.h>
+#include <rtm/CorbaNaming.h>
+#include <rtm/SystemLogger.h>
+
 #include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <coil/Properties.h>
-#include <rtm/CorbaNaming.h>
-#include <rtm/SystemLogger.h>
 
 namespace RTC {
 namespace core {

@@ -1,6 +1,6 @@
-#include <sstream>
-
 #include <coil/stringutil.h>
+
+#include <sstream>
 
 #include "ManagerConfig.h"
 
@@ -23,7 +23,8 @@ std::vector<std::string> orbArguments(const coil::Properties& config) {
       args.push_back(endpoint);
     } else {
       args.push_back("-ORBendPoint");
-      args.push_back("giop:tcp:" + (endpoint.find(':') == std::string::npos ? endpoint + ":" : endpoint));
+      args.push_back("giop:tcp:" +
+                     (endpoint.find(':') == std::string::npos ? endpoint + ":" : endpoint));
     }
   }
   return args;

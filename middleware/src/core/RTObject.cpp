@@ -34,8 +34,8 @@ bool equivalent(Ref a, CORBA::Object_ptr b) {
   }
 }
 
-void deactivateObject(PortableServer::POA_ptr poa, const PortableServer::ObjectId& id, const Logger& rtclog,
-                      const char* what) {
+void deactivateObject(PortableServer::POA_ptr poa, const PortableServer::ObjectId& id,
+                      const Logger& rtclog, const char* what) {
   try {
     poa->deactivate_object(id);
   } catch (...) {
@@ -134,7 +134,8 @@ ReturnCode_t RTObject_impl::on_execute(ExecutionContextHandle_t h) {
 }
 
 ReturnCode_t RTObject_impl::on_state_update(ExecutionContextHandle_t h) {
-  const ReturnCode_t result = guarded(rtclog, "onStateUpdate", [this, h] { return onStateUpdate(h); });
+  const ReturnCode_t result =
+      guarded(rtclog, "onStateUpdate", [this, h] { return onStateUpdate(h); });
   m_configsets->update();
   return result;
 }
@@ -184,10 +185,10 @@ ReturnCode_t RTObject_impl::initialize() {
     return result;
   }
 
-  core::ExecutionContextObject ec =
-      core::createExecutionContext(core::readExecutionContextSettings(execCxt, rtclog), instanceName, m_impl->poa);
+  core::ExecutionContextObject ec = core::createExecutionContext(
+      core::readExecutionContextSettings(execCxt, rtclog), instanceName, m_impl->poa);
   ec.engine->setOwner(getObjRef());
-  ec.engine->addParticipant(getObjRef(), 0, instanceName);
+  ec.engine->addParticipant(getObjRef(), 0, instanceName, this, this);
   {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     m_impl->owned.push_back(ec);
@@ -224,7 +225,8 @@ ReturnCode_t RTObject_impl::exit() {
       ec->deactivate_component(self);
       ec->remove_component(self);
     } catch (...) {
-      RTC_WARN(("leaving a participating context failed: %s", detail::describeCurrentException().c_str()));
+      RTC_WARN(("leaving a participating context failed: %s",
+                detail::describeCurrentException().c_str()));
     }
   }
   bool stuck = false;
@@ -263,12 +265,14 @@ void RTObject_impl::shutDownObjects(bool withPorts) {
     try {
       port->shutdownPort();
     } catch (...) {
-      RTC_WARN(("shutting down port %s failed: %s", port->getName(), detail::describeCurrentException().c_str()));
+      RTC_WARN(("shutting down port %s failed: %s", port->getName(),
+                detail::describeCurrentException().c_str()));
     }
   }
   std::lock_guard<std::mutex> lock(m_impl->mutex);
   m_impl->stuck = m_impl->stuck || stuck;
-  for (core::ExecutionContextObject& ec : m_impl->owned) core::deactivateExecutionContext(ec, m_impl->poa);
+  for (core::ExecutionContextObject& ec : m_impl->owned)
+    core::deactivateExecutionContext(ec, m_impl->poa);
   if (m_impl->configActive) {
     m_impl->configActive = false;
     deactivateObject(m_impl->poa, m_impl->configId, rtclog, "configuration object");
@@ -321,7 +325,8 @@ ReturnCode_t RTObject_impl::detach_context(ExecutionContextHandle_t exec_handle)
   std::lock_guard<std::mutex> lock(m_impl->mutex);
   if (exec_handle < kParticipatingBase) return BAD_PARAMETER;
   const size_t index = static_cast<size_t>(exec_handle - kParticipatingBase);
-  if (index >= m_impl->participating.size() || CORBA::is_nil(m_impl->participating[index])) return BAD_PARAMETER;
+  if (index >= m_impl->participating.size() || CORBA::is_nil(m_impl->participating[index]))
+    return BAD_PARAMETER;
   m_impl->participating[index] = ExecutionContextService::_nil();
   return RTC_OK;
 }
@@ -365,12 +370,15 @@ ExecutionContextHandle_t RTObject_impl::get_context_handle(ExecutionContext_ptr 
     if (equivalent(owned[i].ref.in(), cxt)) return static_cast<ExecutionContextHandle_t>(i);
   }
   for (size_t i = 0; i < participating.size(); ++i) {
-    if (equivalent(participating[i].in(), cxt)) return kParticipatingBase + static_cast<ExecutionContextHandle_t>(i);
+    if (equivalent(participating[i].in(), cxt))
+      return kParticipatingBase + static_cast<ExecutionContextHandle_t>(i);
   }
   return kNoHandle;
 }
 
-SDOPackage::OrganizationList* RTObject_impl::get_owned_organizations() { return new SDOPackage::OrganizationList; }
+SDOPackage::OrganizationList* RTObject_impl::get_owned_organizations() {
+  return new SDOPackage::OrganizationList;
+}
 
 char* RTObject_impl::get_sdo_id() { return CORBA::string_dup(getInstanceName()); }
 
@@ -385,7 +393,9 @@ SDOPackage::DeviceProfile* RTObject_impl::get_device_profile() {
   return profile._retn();
 }
 
-SDOPackage::ServiceProfileList* RTObject_impl::get_service_profiles() { return new SDOPackage::ServiceProfileList; }
+SDOPackage::ServiceProfileList* RTObject_impl::get_service_profiles() {
+  return new SDOPackage::ServiceProfileList;
+}
 
 SDOPackage::ServiceProfile* RTObject_impl::get_service_profile(const char*) {
   throw SDOPackage::InvalidParameter("no such service profile");
@@ -397,7 +407,8 @@ SDOPackage::SDOService_ptr RTObject_impl::get_sdo_service(const char*) {
 
 SDOPackage::Configuration_ptr RTObject_impl::get_configuration() {
   std::lock_guard<std::mutex> lock(m_impl->mutex);
-  if (CORBA::is_nil(m_impl->configRef)) throw SDOPackage::NotAvailable("the component is not initialised");
+  if (CORBA::is_nil(m_impl->configRef))
+    throw SDOPackage::NotAvailable("the component is not initialised");
   return SDOPackage::Configuration::_duplicate(m_impl->configRef.in());
 }
 
@@ -405,11 +416,15 @@ SDOPackage::Monitoring_ptr RTObject_impl::get_monitoring() {
   throw SDOPackage::InterfaceNotImplemented("monitoring is not supported");
 }
 
-SDOPackage::OrganizationList* RTObject_impl::get_organizations() { return new SDOPackage::OrganizationList; }
+SDOPackage::OrganizationList* RTObject_impl::get_organizations() {
+  return new SDOPackage::OrganizationList;
+}
 
 SDOPackage::NVList* RTObject_impl::get_status_list() { return new SDOPackage::NVList; }
 
-CORBA::Any* RTObject_impl::get_status(const char*) { throw SDOPackage::InvalidParameter("no such status"); }
+CORBA::Any* RTObject_impl::get_status(const char*) {
+  throw SDOPackage::InvalidParameter("no such status");
+}
 
 ComponentProfile* RTObject_impl::get_component_profile() {
   ComponentProfile_var profile = new ComponentProfile;
@@ -429,7 +444,8 @@ ComponentProfile* RTObject_impl::get_component_profile() {
   profile->port_profiles.length(static_cast<CORBA::ULong>(ports.size()));
   for (const Impl::PortEntry& entry : ports) {
     try {
-      PortProfile_var port = entry.local != nullptr ? entry.local->getPortProfile() : entry.ref->get_port_profile();
+      PortProfile_var port =
+          entry.local != nullptr ? entry.local->getPortProfile() : entry.ref->get_port_profile();
       profile->port_profiles[count++] = port.in();
     } catch (...) {
       RTC_WARN(("get_component_profile: a port profile is unavailable: %s",
@@ -444,7 +460,8 @@ PortServiceList* RTObject_impl::get_ports() {
   PortServiceList_var result = new PortServiceList;
   const std::vector<Impl::PortEntry> ports = m_impl->portSnapshot();
   result->length(static_cast<CORBA::ULong>(ports.size()));
-  for (CORBA::ULong i = 0; i < result->length(); ++i) result[i] = PortService::_duplicate(ports[i].ref.in());
+  for (CORBA::ULong i = 0; i < result->length(); ++i)
+    result[i] = PortService::_duplicate(ports[i].ref.in());
   return result._retn();
 }
 
@@ -509,7 +526,8 @@ RTObject_ptr RTObject_impl::getObjRef() const {
 
 ExecutionContext_ptr RTObject_impl::getExecutionContext(RTC::UniqueId ec_id) {
   std::lock_guard<std::mutex> lock(m_impl->mutex);
-  if (ec_id >= 0 && ec_id < kParticipatingBase && static_cast<size_t>(ec_id) < m_impl->owned.size()) {
+  if (ec_id >= 0 && ec_id < kParticipatingBase &&
+      static_cast<size_t>(ec_id) < m_impl->owned.size()) {
     return m_impl->owned[static_cast<size_t>(ec_id)].ref.in();
   }
   const ExecutionContextHandle_t index = ec_id - kParticipatingBase;

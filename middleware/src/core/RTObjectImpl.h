@@ -2,12 +2,12 @@
 #ifndef RTM_SRC_CORE_RTOBJECTIMPL_H
 #define RTM_SRC_CORE_RTOBJECTIMPL_H
 
+#include <rtm/RTObject.h>
+
 #include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <rtm/RTObject.h>
 
 #include "ExecutionContextServant.h"
 
@@ -23,7 +23,8 @@ struct RTObject_impl::Impl {
   // callback before it gives up on it.
   static constexpr std::chrono::milliseconds kFinishBound{2000};
 
-  explicit Impl(PortableServer::POA_ptr servantPoa) : poa(PortableServer::POA::_duplicate(servantPoa)) {}
+  explicit Impl(PortableServer::POA_ptr servantPoa)
+      : poa(PortableServer::POA::_duplicate(servantPoa)) {}
 
   std::vector<PortEntry> portSnapshot() {
     std::lock_guard<std::mutex> lock(mutex);

@@ -1,11 +1,10 @@
 // Port registration of RTObject_impl: the seam to the ports.
-#include "rtm/RTObject.h"
-
 #include <algorithm>
 #include <string>
 
 #include "RTObjectImpl.h"
 #include "common/ExceptionText.h"
+#include "rtm/RTObject.h"
 
 namespace RTC {
 namespace {
@@ -36,7 +35,8 @@ bool RTObject_impl::appendPort(PortBase* local, PortService_ptr ref) {
   if (local != nullptr) {
     const std::string name(local->getName());
     for (const Impl::PortEntry& entry : m_impl->ports) {
-      if (entry.local == local || (entry.local != nullptr && name == entry.local->getName())) return false;
+      if (entry.local == local || (entry.local != nullptr && name == entry.local->getName()))
+        return false;
     }
   }
   m_impl->ports.push_back(Impl::PortEntry{local, PortService::_duplicate(ref)});
@@ -116,8 +116,12 @@ bool RTObject_impl::addPort(PortService_ptr port) {
 void RTObject_impl::registerPort(PortBase& port) { addPort(port); }
 void RTObject_impl::registerPort(PortService_ptr port) { addPort(port); }
 void RTObject_impl::registerPort(CorbaPort& port) { addPort(port); }
-void RTObject_impl::registerInPort(const char* name, InPortBase& inport) { addInPort(name, inport); }
-void RTObject_impl::registerOutPort(const char* name, OutPortBase& outport) { addOutPort(name, outport); }
+void RTObject_impl::registerInPort(const char* name, InPortBase& inport) {
+  addInPort(name, inport);
+}
+void RTObject_impl::registerOutPort(const char* name, OutPortBase& outport) {
+  addOutPort(name, outport);
+}
 
 bool RTObject_impl::removeInPort(InPortBase& port) {
   if (!removePort(static_cast<PortBase&>(port))) return false;
@@ -146,7 +150,8 @@ bool RTObject_impl::removePort(PortBase& port) {
   try {
     port.shutdownPort();
   } catch (...) {
-    RTC_WARN(("shutting down port %s failed: %s", port.getName(), detail::describeCurrentException().c_str()));
+    RTC_WARN(("shutting down port %s failed: %s", port.getName(),
+              detail::describeCurrentException().c_str()));
   }
   return true;
 }
@@ -156,8 +161,9 @@ bool RTObject_impl::removePort(PortService_ptr port) {
   PortBase* local = nullptr;
   {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    auto it = std::find_if(m_impl->ports.begin(), m_impl->ports.end(),
-                           [&](const Impl::PortEntry& entry) { return entry.ref->_is_equivalent(port); });
+    auto it =
+        std::find_if(m_impl->ports.begin(), m_impl->ports.end(),
+                     [&](const Impl::PortEntry& entry) { return entry.ref->_is_equivalent(port); });
     if (it == m_impl->ports.end()) return false;
     local = it->local;
     if (local == nullptr) {

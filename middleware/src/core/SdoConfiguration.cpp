@@ -1,8 +1,8 @@
 #include "SdoConfiguration.h"
 
-#include <string>
-
 #include <rtm/NVUtil.h>
+
+#include <string>
 
 namespace RTC {
 namespace core {
@@ -23,9 +23,10 @@ coil::Properties toProperties(const SDOPackage::ConfigurationSet& set) {
   for (CORBA::ULong i = 0; i < set.configuration_data.length(); ++i) {
     const char* value = nullptr;
     if (!(set.configuration_data[i].value >>= value)) {
-      throw SDOPackage::InvalidParameter(
-          (std::string("value of \"") + static_cast<const char*>(set.configuration_data[i].name) + "\" is not a string")
-              .c_str());
+      throw SDOPackage::InvalidParameter((std::string("value of \"") +
+                                          static_cast<const char*>(set.configuration_data[i].name) +
+                                          "\" is not a string")
+                                             .c_str());
     }
     result.setProperty(static_cast<const char*>(set.configuration_data[i].name), value);
   }
@@ -34,27 +35,41 @@ coil::Properties toProperties(const SDOPackage::ConfigurationSet& set) {
 
 }  // namespace
 
-SdoConfiguration::SdoConfiguration(std::shared_ptr<ConfigAdmin> admin) : m_admin(std::move(admin)) {}
+SdoConfiguration::SdoConfiguration(std::shared_ptr<ConfigAdmin> admin)
+    : m_admin(std::move(admin)) {}
 
 // Device, service and organisation settings are not kept by this layer.
-CORBA::Boolean SdoConfiguration::set_device_profile(const SDOPackage::DeviceProfile&) { return true; }
-CORBA::Boolean SdoConfiguration::add_service_profile(const SDOPackage::ServiceProfile&) { return true; }
+CORBA::Boolean SdoConfiguration::set_device_profile(const SDOPackage::DeviceProfile&) {
+  return true;
+}
+CORBA::Boolean SdoConfiguration::add_service_profile(const SDOPackage::ServiceProfile&) {
+  return true;
+}
 CORBA::Boolean SdoConfiguration::add_organization(SDOPackage::Organization_ptr) { return true; }
 CORBA::Boolean SdoConfiguration::remove_service_profile(const char*) { return true; }
 CORBA::Boolean SdoConfiguration::remove_organization(const char*) { return true; }
 
 // Tools do not rely on the parameter operations; they answer as the
 // reference implementation's stubs do.
-SDOPackage::ParameterList* SdoConfiguration::get_configuration_parameters() { return new SDOPackage::ParameterList; }
-SDOPackage::NVList* SdoConfiguration::get_configuration_parameter_values() { return new SDOPackage::NVList; }
-CORBA::Any* SdoConfiguration::get_configuration_parameter_value(const char*) { return new CORBA::Any; }
-CORBA::Boolean SdoConfiguration::set_configuration_parameter(const char*, const CORBA::Any&) { return true; }
+SDOPackage::ParameterList* SdoConfiguration::get_configuration_parameters() {
+  return new SDOPackage::ParameterList;
+}
+SDOPackage::NVList* SdoConfiguration::get_configuration_parameter_values() {
+  return new SDOPackage::NVList;
+}
+CORBA::Any* SdoConfiguration::get_configuration_parameter_value(const char*) {
+  return new CORBA::Any;
+}
+CORBA::Boolean SdoConfiguration::set_configuration_parameter(const char*, const CORBA::Any&) {
+  return true;
+}
 
 SDOPackage::ConfigurationSetList* SdoConfiguration::get_configuration_sets() {
   const coil::Properties sets = m_admin->getConfigurationSets();
   SDOPackage::ConfigurationSetList_var result = new SDOPackage::ConfigurationSetList;
   result->length(static_cast<CORBA::ULong>(sets.getLeaf().size()));
-  for (CORBA::ULong i = 0; i < result->length(); ++i) result[i] = toConfigurationSet(*sets.getLeaf()[i]);
+  for (CORBA::ULong i = 0; i < result->length(); ++i)
+    result[i] = toConfigurationSet(*sets.getLeaf()[i]);
   return result._retn();
 }
 
@@ -62,11 +77,14 @@ SDOPackage::ConfigurationSet* SdoConfiguration::get_configuration_set(const char
   if (config_id == nullptr || !m_admin->haveConfig(config_id)) {
     throw SDOPackage::InternalError("no such configuration set");
   }
-  return new SDOPackage::ConfigurationSet(toConfigurationSet(m_admin->getConfigurationSet(config_id)));
+  return new SDOPackage::ConfigurationSet(
+      toConfigurationSet(m_admin->getConfigurationSet(config_id)));
 }
 
-CORBA::Boolean SdoConfiguration::set_configuration_set_values(const SDOPackage::ConfigurationSet& configuration_set) {
-  if (std::string(configuration_set.id).empty()) throw SDOPackage::InvalidParameter("empty configuration set id");
+CORBA::Boolean SdoConfiguration::set_configuration_set_values(
+    const SDOPackage::ConfigurationSet& configuration_set) {
+  if (std::string(configuration_set.id).empty())
+    throw SDOPackage::InvalidParameter("empty configuration set id");
   return m_admin->setConfigurationSetValues(toProperties(configuration_set));
 }
 
@@ -75,8 +93,10 @@ SDOPackage::ConfigurationSet* SdoConfiguration::get_active_configuration_set() {
   return new SDOPackage::ConfigurationSet(toConfigurationSet(m_admin->getActiveConfigurationSet()));
 }
 
-CORBA::Boolean SdoConfiguration::add_configuration_set(const SDOPackage::ConfigurationSet& configuration_set) {
-  if (std::string(configuration_set.id).empty()) throw SDOPackage::InvalidParameter("empty configuration set id");
+CORBA::Boolean SdoConfiguration::add_configuration_set(
+    const SDOPackage::ConfigurationSet& configuration_set) {
+  if (std::string(configuration_set.id).empty())
+    throw SDOPackage::InvalidParameter("empty configuration set id");
   return m_admin->addConfigurationSet(toProperties(configuration_set));
 }
 
@@ -89,7 +109,8 @@ CORBA::Boolean SdoConfiguration::remove_configuration_set(const char* config_id)
 
 CORBA::Boolean SdoConfiguration::activate_configuration_set(const char* config_id) {
   if (!m_admin->activateConfigurationSet(config_id)) {
-    throw SDOPackage::InvalidParameter("unknown configuration set, or one that cannot be activated");
+    throw SDOPackage::InvalidParameter(
+        "unknown configuration set, or one that cannot be activated");
   }
   return true;
 }

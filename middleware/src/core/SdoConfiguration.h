@@ -3,10 +3,10 @@
 #ifndef RTM_SRC_CORE_SDOCONFIGURATION_H
 #define RTM_SRC_CORE_SDOCONFIGURATION_H
 
-#include <memory>
-
 #include <rtm/ConfigAdmin.h>
 #include <rtm/idl/SDOPackageSkel.h>
+
+#include <memory>
 
 namespace RTC {
 namespace core {
@@ -26,9 +26,11 @@ class SdoConfiguration : public virtual POA_SDOPackage::Configuration {
   CORBA::Boolean set_configuration_parameter(const char* name, const CORBA::Any& value) override;
   SDOPackage::ConfigurationSetList* get_configuration_sets() override;
   SDOPackage::ConfigurationSet* get_configuration_set(const char* config_id) override;
-  CORBA::Boolean set_configuration_set_values(const SDOPackage::ConfigurationSet& configuration_set) override;
+  CORBA::Boolean set_configuration_set_values(
+      const SDOPackage::ConfigurationSet& configuration_set) override;
   SDOPackage::ConfigurationSet* get_active_configuration_set() override;
-  CORBA::Boolean add_configuration_set(const SDOPackage::ConfigurationSet& configuration_set) override;
+  CORBA::Boolean add_configuration_set(
+      const SDOPackage::ConfigurationSet& configuration_set) override;
   CORBA::Boolean remove_configuration_set(const char* config_id) override;
   CORBA::Boolean activate_configuration_set(const char* config_id) override;
 

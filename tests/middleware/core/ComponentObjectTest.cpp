@@ -1,11 +1,10 @@
 // The component object as a tool sees it: profile, interfaces, execution
 // context and lifecycle, driven through CORBA on a probe host process.
 #include <gtest/gtest.h>
+#include <rtm/NVUtil.h>
 
 #include <string>
 #include <vector>
-
-#include <rtm/NVUtil.h>
 
 #include "ProbeFixture.h"
 
@@ -26,7 +25,8 @@ TEST_F(ComponentObjectTest, ProfileComesFromTheFactoryProfile) {
   EXPECT_EQ(profile->port_profiles.length(), 0u);
   EXPECT_EQ(NVUtil::toString(profile->properties, "conf.default.Speed"), "0.5");
   EXPECT_EQ(NVUtil::toString(profile->properties, "instance_name"), "Probe0");
-  EXPECT_EQ(NVUtil::toString(profile->properties, "exec_cxt.periodic.type"), "ExtTrigExecutionContext");
+  EXPECT_EQ(NVUtil::toString(profile->properties, "exec_cxt.periodic.type"),
+            "ExtTrigExecutionContext");
   CORBA::String_var id = m_comp->get_sdo_id();
   CORBA::String_var type = m_comp->get_sdo_type();
   EXPECT_STREQ(id, "Probe0");
@@ -63,17 +63,18 @@ TEST_P(ComponentIsATest, AnswersForEveryBaseInterface) {
 
 INSTANTIATE_TEST_SUITE_P(
     RepositoryIds, ComponentIsATest,
-    ::testing::Values(IsACase{"RTObject", "IDL:omg.org/RTC/RTObject:1.0", true},
-                      IsACase{"LightweightRTObject", "IDL:omg.org/RTC/LightweightRTObject:1.0", true},
-                      IsACase{"ComponentAction", "IDL:omg.org/RTC/ComponentAction:1.0", true},
-                      IsACase{"DataFlowComponentAction", "IDL:omg.org/RTC/DataFlowComponentAction:1.0", true},
-                      IsACase{"RtcDataFlowComponent", "IDL:omg.org/RTC/DataFlowComponent:1.0", true},
-                      IsACase{"OpenRtmDataFlowComponent", "IDL:openrtm.aist.go.jp/OpenRTM/DataFlowComponent:1.0",
-                              true},
-                      IsACase{"SDO", "IDL:org.omg/SDOPackage/SDO:1.0", true},
-                      IsACase{"SDOSystemElement", "IDL:org.omg/SDOPackage/SDOSystemElement:1.0", true},
-                      IsACase{"FsmParticipantAction", "IDL:omg.org/RTC/FsmParticipantAction:1.0", false},
-                      IsACase{"MultiModeComponentAction", "IDL:omg.org/RTC/MultiModeComponentAction:1.0", false}),
+    ::testing::Values(
+        IsACase{"RTObject", "IDL:omg.org/RTC/RTObject:1.0", true},
+        IsACase{"LightweightRTObject", "IDL:omg.org/RTC/LightweightRTObject:1.0", true},
+        IsACase{"ComponentAction", "IDL:omg.org/RTC/ComponentAction:1.0", true},
+        IsACase{"DataFlowComponentAction", "IDL:omg.org/RTC/DataFlowComponentAction:1.0", true},
+        IsACase{"RtcDataFlowComponent", "IDL:omg.org/RTC/DataFlowComponent:1.0", true},
+        IsACase{"OpenRtmDataFlowComponent", "IDL:openrtm.aist.go.jp/OpenRTM/DataFlowComponent:1.0",
+                true},
+        IsACase{"SDO", "IDL:org.omg/SDOPackage/SDO:1.0", true},
+        IsACase{"SDOSystemElement", "IDL:org.omg/SDOPackage/SDOSystemElement:1.0", true},
+        IsACase{"FsmParticipantAction", "IDL:omg.org/RTC/FsmParticipantAction:1.0", false},
+        IsACase{"MultiModeComponentAction", "IDL:omg.org/RTC/MultiModeComponentAction:1.0", false}),
     [](const ::testing::TestParamInfo<IsACase>& test) { return std::string(test.param.name); });
 
 TEST_F(ComponentObjectTest, OwnedContextHasHandleZero) {
@@ -131,7 +132,8 @@ struct FailureCase {
   const char* logged;  // expected on standard error ("" always matches)
 };
 
-class ExecuteFailureTest : public ProbeFixture, public ::testing::WithParamInterface<FailureCase> {};
+class ExecuteFailureTest : public ProbeFixture,
+                           public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ExecuteFailureTest, MovesToErrorUntilReset) {
   ASSERT_TRUE(start());
@@ -154,7 +156,8 @@ TEST_P(ExecuteFailureTest, MovesToErrorUntilReset) {
 INSTANTIATE_TEST_SUITE_P(
     Results, ExecuteFailureTest,
     ::testing::Values(FailureCase{"ErrorResult", "error", ""},
-                      FailureCase{"Exception", "throw", "onExecute threw std::runtime_error: probe failure"}),
+                      FailureCase{"Exception", "throw",
+                                  "onExecute threw std::runtime_error: probe failure"}),
     [](const ::testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.name); });
 
 TEST_F(ComponentObjectTest, RateChangesReachTheComponent) {
@@ -173,9 +176,9 @@ TEST_F(ComponentObjectTest, ExitFinalisesAndEndsTheProcess) {
   EXPECT_EQ(m_comp->finalize(), RTC::PRECONDITION_NOT_MET);
   EXPECT_EQ(m_comp->exit(), RTC::RTC_OK);
   EXPECT_EQ(m_host->wait(), 0);
-  EXPECT_EQ(events(),
-            (std::vector<std::string>{"onInitialize -1", "onStartup 0", "onActivated 0", "onDeactivated 0",
-                                      "onShutdown 0", "onFinalize -1", "destroyed", "runManager returned"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"onInitialize -1", "onStartup 0", "onActivated 0",
+                                                "onDeactivated 0", "onShutdown 0", "onFinalize -1",
+                                                "destroyed", "runManager returned"}));
 }
 
 }  // namespace

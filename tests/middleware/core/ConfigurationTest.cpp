@@ -14,11 +14,13 @@ using ConfigurationTest = ProbeFixture;
 std::vector<std::string> setIds(SDOPackage::Configuration_ptr config) {
   SDOPackage::ConfigurationSetList_var sets = config->get_configuration_sets();
   std::vector<std::string> ids;
-  for (CORBA::ULong i = 0; i < sets->length(); ++i) ids.push_back(static_cast<const char*>(sets[i].id));
+  for (CORBA::ULong i = 0; i < sets->length(); ++i)
+    ids.push_back(static_cast<const char*>(sets[i].id));
   return ids;
 }
 
-SDOPackage::ConfigurationSet oneValueSet(const char* id, const char* name, const CORBA::Any& value) {
+SDOPackage::ConfigurationSet oneValueSet(const char* id, const char* name,
+                                         const CORBA::Any& value) {
   SDOPackage::ConfigurationSet set;
   set.id = CORBA::string_dup(id);
   set.description = CORBA::string_dup("");
@@ -67,7 +69,8 @@ TEST_P(ConversionTest, AppliesTheStandardConversion) {
   setParameter("Speed", GetParam().text);
   ASSERT_EQ(m_ec->activate_component(m_comp), RTC::RTC_OK);
   tick();
-  EXPECT_TRUE(m_host->waitForOutput(std::string("cycle: 1 ") + GetParam().printed + "\n")) << m_host->output();
+  EXPECT_TRUE(m_host->waitForOutput(std::string("cycle: 1 ") + GetParam().printed + "\n"))
+      << m_host->output();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"TrailingUnit", "1.5m", "Speed=1.5 Label=none"},
                       ConversionCase{"NotANumberRestoresDefault", "abc", "Speed=0.5 Label=none"},
                       ConversionCase{"EmptyRestoresDefault", "", "Speed=0.5 Label=none"}),
-    [](const ::testing::TestParamInfo<ConversionCase>& test) { return std::string(test.param.name); });
+    [](const ::testing::TestParamInfo<ConversionCase>& test) {
+      return std::string(test.param.name);
+    });
 
 TEST_F(ConfigurationTest, StringParameterTakesTheWholeText) {
   ASSERT_TRUE(start());
@@ -128,7 +133,8 @@ TEST_F(ConfigurationTest, RefusesWhatCannotBeDone) {
   EXPECT_THROW(config->activate_configuration_set("__widget__"), SDOPackage::InvalidParameter);
   EXPECT_THROW(config->activate_configuration_set("nope"), SDOPackage::InvalidParameter);
   EXPECT_THROW(config->get_configuration_set("nope"), SDOPackage::InternalError);
-  EXPECT_THROW(config->set_configuration_set_values(oneValueSet("", "Speed", text)), SDOPackage::InvalidParameter);
+  EXPECT_THROW(config->set_configuration_set_values(oneValueSet("", "Speed", text)),
+               SDOPackage::InvalidParameter);
   EXPECT_THROW(config->set_configuration_set_values(oneValueSet("default", "Speed", number)),
                SDOPackage::InvalidParameter);
   EXPECT_FALSE(config->add_configuration_set(oneValueSet("fast", "Speed", text)));

@@ -1,8 +1,8 @@
-#include "rtm/NVUtil.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+#include "rtm/NVUtil.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // One ORB per test binary, on the loopback interface. Anys need the ORB's
 // type-code machinery, so every test binary of the core starts one.
 #include <gtest/gtest.h>
-
 #include <omniORB4/CORBA.h>
 
 #include "common/Orb.h"

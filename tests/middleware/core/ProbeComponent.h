@@ -12,10 +12,10 @@
 #ifndef TESTS_MIDDLEWARE_CORE_PROBECOMPONENT_H
 #define TESTS_MIDDLEWARE_CORE_PROBECOMPONENT_H
 
-#include <string>
-
 #include <rtm/DataFlowComponentBase.h>
 #include <rtm/Manager.h>
+
+#include <string>
 
 class ProbeComponent : public RTC::DataFlowComponentBase {
  public:

@@ -5,15 +5,19 @@
 #include "common/Orb.h"
 
 std::vector<std::string> ProbeFixture::baseOptions() {
-  return {"-o", "naming.enable: NO", "-o", "corba.endpoints: 127.0.0.1:", "-o",
-          "exec_cxt.periodic.type: ExtTrigExecutionContext"};
+  return {"-o", "naming.enable: NO",
+          "-o", "corba.endpoints: 127.0.0.1:",
+          "-o", "exec_cxt.periodic.type: ExtTrigExecutionContext"};
 }
 
-void ProbeFixture::launch(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  m_host = std::make_unique<testsupport::ChildProcess>(testsupport::probeHostPath(), args, m_dir.path(), env);
+void ProbeFixture::launch(const std::vector<std::string>& args,
+                          const std::vector<std::string>& env) {
+  m_host = std::make_unique<testsupport::ChildProcess>(testsupport::probeHostPath(), args,
+                                                       m_dir.path(), env);
 }
 
-bool ProbeFixture::start(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+bool ProbeFixture::start(const std::vector<std::string>& args,
+                         const std::vector<std::string>& env) {
   std::vector<std::string> all = baseOptions();
   all.insert(all.end(), args.begin(), args.end());
   launch(all, env);
@@ -38,14 +42,16 @@ bool ProbeFixture::connect() {
 }
 
 void ProbeFixture::tick() {
-  OpenRTM::ExtTrigExecutionContextService_var trigger = OpenRTM::ExtTrigExecutionContextService::_narrow(m_ec);
+  OpenRTM::ExtTrigExecutionContextService_var trigger =
+      OpenRTM::ExtTrigExecutionContextService::_narrow(m_ec);
   ASSERT_FALSE(CORBA::is_nil(trigger));
   trigger->tick();
 }
 
 RTC::LifeCycleState ProbeFixture::state() { return m_ec->get_component_state(m_comp); }
 
-void ProbeFixture::setParameter(const std::string& name, const std::string& value, const std::string& set) {
+void ProbeFixture::setParameter(const std::string& name, const std::string& value,
+                                const std::string& set) {
   SDOPackage::Configuration_var config = m_comp->get_configuration();
   SDOPackage::ConfigurationSet update;
   update.id = CORBA::string_dup(set.c_str());

@@ -3,12 +3,11 @@
 #define TESTS_MIDDLEWARE_CORE_PROBEFIXTURE_H
 
 #include <gtest/gtest.h>
+#include <rtm/idl/OpenRTMSkel.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <rtm/idl/OpenRTMSkel.h>
 
 #include "ProcessSupport.h"
 
@@ -30,7 +29,8 @@ class ProbeFixture : public ::testing::Test {
   void tick();
   RTC::LifeCycleState state();
   // Merges name=value into the set and activates it, as rtconf does.
-  void setParameter(const std::string& name, const std::string& value, const std::string& set = "default");
+  void setParameter(const std::string& name, const std::string& value,
+                    const std::string& set = "default");
   // The value of a parameter in a set, as a tool reads it; "<absent>" when
   // the set has no such parameter.
   std::string parameter(const std::string& name, const std::string& set = "default");

@@ -1,10 +1,10 @@
 // The stand-alone executable around the probe component, written as the
 // generators write component executables. It prints "IOR: <reference>" of
 // the created component, or "Component create failed." and aborts.
+#include <rtm/Manager.h>
+
 #include <cstdlib>
 #include <iostream>
-
-#include <rtm/Manager.h>
 
 #include "ProbeComponent.h"
 

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -14,8 +15,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
-
-#include <ftw.h>
 
 namespace testsupport {
 namespace {
@@ -63,7 +62,8 @@ int freePort() {
 
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/mwcore-XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/mwcore-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -122,11 +122,13 @@ ChildProcess::~ChildProcess() {
   }
 }
 
-bool ChildProcess::waitFor(const std::string& file, const std::string& text, std::chrono::seconds bound) {
+bool ChildProcess::waitFor(const std::string& file, const std::string& text,
+                           std::chrono::seconds bound) {
   const auto deadline = std::chrono::steady_clock::now() + bound;
   for (;;) {
     if (readFile(file).find(text) != std::string::npos) return true;
-    if (!running() || std::chrono::steady_clock::now() >= deadline) return readFile(file).find(text) != std::string::npos;
+    if (!running() || std::chrono::steady_clock::now() >= deadline)
+      return readFile(file).find(text) != std::string::npos;
     std::this_thread::sleep_for(kPoll);
   }
 }

@@ -48,15 +48,17 @@ class ChildProcess {
  public:
   // Runs program with args in workdir; standard output and error go to
   // files in workdir. extraEnv holds "NAME=value" entries.
-  ChildProcess(const std::string& program, const std::vector<std::string>& args, const std::string& workdir,
-               const std::vector<std::string>& extraEnv = {});
+  ChildProcess(const std::string& program, const std::vector<std::string>& args,
+               const std::string& workdir, const std::vector<std::string>& extraEnv = {});
   ~ChildProcess();
 
   // The text after the first standard-output line that starts with prefix;
   // empty when none appeared within bound or the process ended first.
-  std::string waitForLine(const std::string& prefix, std::chrono::seconds bound = std::chrono::seconds(30));
+  std::string waitForLine(const std::string& prefix,
+                          std::chrono::seconds bound = std::chrono::seconds(30));
   // Whether text appeared in standard output (or error) within bound.
-  bool waitForOutput(const std::string& text, std::chrono::seconds bound = std::chrono::seconds(30));
+  bool waitForOutput(const std::string& text,
+                     std::chrono::seconds bound = std::chrono::seconds(30));
   bool waitForError(const std::string& text, std::chrono::seconds bound = std::chrono::seconds(30));
   void sendSignal(int signal);
   // The exit status, 128 + n for a death by signal n, or -1 when the

@@ -1,33 +1,51 @@
-#include "coil/Properties.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "coil/Properties.h"
+
 namespace {
 
 // A component profile in the generators' form: pairs ended by an empty key.
-const char* kProfile[] = {"implementation_id", "Probe",
-                          "type_name", "Probe",
-                          "description", "test component",
-                          "version", "1.0.0",
-                          "vendor", "tests",
-                          "category", "GlobalPlannin",
-                          "activity_type", "PERIODIC",
-                          "kind", "DataFlowComponent",
-                          "max_instance", "0",
-                          "language", "C++",
-                          "lang_type", "compile",
-                          "conf.default.Radius", "1.0",
-                          "conf.default.Speed", "0.5",
-                          "conf.default.Factor", "0.341",
-                          "conf.__widget__.Radius", "text",
-                          "conf.__widget__.Speed", "text",
-                          "conf.__widget__.Factor", "text",
+const char* kProfile[] = {"implementation_id",
+                          "Probe",
+                          "type_name",
+                          "Probe",
+                          "description",
+                          "test component",
+                          "version",
+                          "1.0.0",
+                          "vendor",
+                          "tests",
+                          "category",
+                          "GlobalPlannin",
+                          "activity_type",
+                          "PERIODIC",
+                          "kind",
+                          "DataFlowComponent",
+                          "max_instance",
+                          "0",
+                          "language",
+                          "C++",
+                          "lang_type",
+                          "compile",
+                          "conf.default.Radius",
+                          "1.0",
+                          "conf.default.Speed",
+                          "0.5",
+                          "conf.default.Factor",
+                          "0.341",
+                          "conf.__widget__.Radius",
+                          "text",
+                          "conf.__widget__.Speed",
+                          "text",
+                          "conf.__widget__.Factor",
+                          "text",
                           "",
-                          "never.read", "x"};
+                          "never.read",
+                          "x"};
 
 TEST(PropertiesTest, ProfileArrayStopsAtEmptyKeyAndStoresDefaults) {
   coil::Properties profile(kProfile, 2147483647);
@@ -172,24 +190,26 @@ TEST_P(PropertiesLoadTest, ReadsOneEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, PropertiesLoadTest,
-    ::testing::Values(
-        LoadCase{"Colon", "corba.nameservers: localhost:2809\n", "corba.nameservers", "localhost:2809"},
-        LoadCase{"Equals", "a.b = c\n", "a.b", "c"},
-        LoadCase{"FirstSeparatorWins", "a = b: c = d\n", "a", "b: c = d"},
-        LoadCase{"BlankSeparator", "a.b  c d\n", "a.b", "c d"},
-        LoadCase{"KeyOnly", "lonely\n", "lonely", ""},
-        LoadCase{"SurroundingBlanksTrimmed", " \t key :\t value \t \n", "key", "value"},
-        LoadCase{"HashComment", "# a: 1\na: 2\n", "a", "2"},
-        LoadCase{"BangComment", "! a: 1\n", "a", ""},
-        LoadCase{"IndentedComment", "   # a: 1\n", "a", ""},
-        LoadCase{"Continuation", "corba.args: -ORBa 1 \\\n   -ORBb 2\n", "corba.args", "-ORBa 1 -ORBb 2"},
-        LoadCase{"ContinuationAtEndOfFile", "a: x\\\n", "a", "x"},
-        LoadCase{"EscapedBackslashIsNoContinuation", "a: x\\\\\nb: y\n", "a", "x\\"},
-        LoadCase{"EscapedColonInKey", "a\\:b: c\n", "a:b", "c"},
-        LoadCase{"EscapeSequences", "a: x\\ty\n", "a", "x\ty"},
-        LoadCase{"CarriageReturns", "a: b\r\nc: d\r\n", "c", "d"},
-        LoadCase{"LastEntryWins", "a: 1\na: 2\n", "a", "2"},
-        LoadCase{"NoFinalNewline", "a: 1", "a", "1"}),
+    ::testing::Values(LoadCase{"Colon", "corba.nameservers: localhost:2809\n", "corba.nameservers",
+                               "localhost:2809"},
+                      LoadCase{"Equals", "a.b = c\n", "a.b", "c"},
+                      LoadCase{"FirstSeparatorWins", "a = b: c = d\n", "a", "b: c = d"},
+                      LoadCase{"BlankSeparator", "a.b  c d\n", "a.b", "c d"},
+                      LoadCase{"KeyOnly", "lonely\n", "lonely", ""},
+                      LoadCase{"SurroundingBlanksTrimmed", " \t key :\t value \t \n", "key",
+                               "value"},
+                      LoadCase{"HashComment", "# a: 1\na: 2\n", "a", "2"},
+                      LoadCase{"BangComment", "! a: 1\n", "a", ""},
+                      LoadCase{"IndentedComment", "   # a: 1\n", "a", ""},
+                      LoadCase{"Continuation", "corba.args: -ORBa 1 \\\n   -ORBb 2\n", "corba.args",
+                               "-ORBa 1 -ORBb 2"},
+                      LoadCase{"ContinuationAtEndOfFile", "a: x\\\n", "a", "x"},
+                      LoadCase{"EscapedBackslashIsNoContinuation", "a: x\\\\\nb: y\n", "a", "x\\"},
+                      LoadCase{"EscapedColonInKey", "a\\:b: c\n", "a:b", "c"},
+                      LoadCase{"EscapeSequences", "a: x\\ty\n", "a", "x\ty"},
+                      LoadCase{"CarriageReturns", "a: b\r\nc: d\r\n", "c", "d"},
+                      LoadCase{"LastEntryWins", "a: 1\na: 2\n", "a", "2"},
+                      LoadCase{"NoFinalNewline", "a: 1", "a", "1"}),
     [](const ::testing::TestParamInfo<LoadCase>& test) { return std::string(test.param.name); });
 
 TEST(PropertiesTest, LoadStoresSetValuesAndSkipsEmptyKeys) {
@@ -211,7 +231,8 @@ TEST(PropertiesTest, StoreReadsBackThroughLoad) {
   std::istringstream in(out.str());
   coil::Properties copy;
   copy.load(in);
-  for (const std::string& key : original.propertyNames()) EXPECT_EQ(copy[key], original[key]) << key;
+  for (const std::string& key : original.propertyNames())
+    EXPECT_EQ(copy[key], original[key]) << key;
   EXPECT_EQ(copy.size(), original.size());
 }
 

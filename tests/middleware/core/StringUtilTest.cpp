@@ -1,8 +1,8 @@
-#include "coil/stringutil.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "coil/stringutil.h"
 
 namespace {
 
@@ -21,21 +21,22 @@ TEST_P(StringToDoubleTest, ExtractsOneValue) {
   EXPECT_EQ(value, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, StringToDoubleTest,
-    ::testing::Values(DoubleCase{"Plain", "0.341", true, 0.341},
-                      DoubleCase{"TrailingUnit", "1.5m", true, 1.5},
-                      DoubleCase{"LeadingBlankAndUnit", " 0.8 m", true, 0.8},
-                      DoubleCase{"HexPrefixStopsAtX", "0x10", true, 0.0},
-                      DoubleCase{"Exponent", "2e3", true, 2000.0},
-                      DoubleCase{"Negative", "-0.25", true, -0.25},
-                      // Failed extraction stores 0 under C++11 stream rules.
-                      DoubleCase{"Letters", "abc", false, 0.0},
-                      // Nothing to extract: the variable keeps its value.
-                      DoubleCase{"Empty", "", false, -7.0},
-                      DoubleCase{"BlanksOnly", "   ", false, -7.0},
-                      DoubleCase{"Null", nullptr, false, -7.0}),
-    [](const ::testing::TestParamInfo<DoubleCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, StringToDoubleTest,
+                         ::testing::Values(DoubleCase{"Plain", "0.341", true, 0.341},
+                                           DoubleCase{"TrailingUnit", "1.5m", true, 1.5},
+                                           DoubleCase{"LeadingBlankAndUnit", " 0.8 m", true, 0.8},
+                                           DoubleCase{"HexPrefixStopsAtX", "0x10", true, 0.0},
+                                           DoubleCase{"Exponent", "2e3", true, 2000.0},
+                                           DoubleCase{"Negative", "-0.25", true, -0.25},
+                                           // Failed extraction stores 0 under C++11 stream rules.
+                                           DoubleCase{"Letters", "abc", false, 0.0},
+                                           // Nothing to extract: the variable keeps its value.
+                                           DoubleCase{"Empty", "", false, -7.0},
+                                           DoubleCase{"BlanksOnly", "   ", false, -7.0},
+                                           DoubleCase{"Null", nullptr, false, -7.0}),
+                         [](const ::testing::TestParamInfo<DoubleCase>& test) {
+                           return std::string(test.param.name);
+                         });
 
 TEST(StringToTest, StringTakesTheWholeText) {
   std::string value = "old";
@@ -69,11 +70,13 @@ TEST_P(StringToBoolTest, AcceptsTheUsualWords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, StringToBoolTest,
-                         ::testing::Values(BoolCase{"true", true, true}, BoolCase{"FALSE", true, false},
+                         ::testing::Values(BoolCase{"true", true, true},
+                                           BoolCase{"FALSE", true, false},
                                            BoolCase{"Yes", true, true}, BoolCase{"no", true, false},
                                            BoolCase{"ON", true, true}, BoolCase{"off", true, false},
                                            BoolCase{"1", true, true}, BoolCase{" 0 ", true, false},
-                                           BoolCase{"2", false, false}, BoolCase{"", false, false}));
+                                           BoolCase{"2", false, false},
+                                           BoolCase{"", false, false}));
 
 TEST(SplitTest, TrimsPiecesAndKeepsEmptyOnesUnlessAsked) {
   EXPECT_EQ(coil::split("flush, new ,periodic", ","), (coil::vstring{"flush", "new", "periodic"}));

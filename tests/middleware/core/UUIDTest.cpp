@@ -1,9 +1,9 @@
-#include "coil/UUID.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
+
+#include "coil/UUID.h"
 
 namespace {
 

@@ -1,0 +1,252 @@
+// The manager as an executable: command line, configuration files, creation
+// failures and the shutdown paths, each in its own probe host process.
+#include <gtest/gtest.h>
+#include <rtm/NVUtil.h>
+#include <signal.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ProbeFixture.h"
+
+namespace {
+
+using ManagerProcessTest = ProbeFixture;
+
+int linesStartingWith(const std::string& text, const std::string& prefix) {
+  int lines = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines += line.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+  return lines;
+}
+
+struct BadStartCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;  // part of the one error line
+};
+
+class BadStartTest : public ProbeFixture, public ::testing::WithParamInterface<BadStartCase> {};
+
+// The ORB may add a diagnostic line of its own; the layer writes one line,
+// starting with the program's name.
+TEST_P(BadStartTest, GivesOneErrorLineAndStatusOne) {
+  launch(GetParam().args);
+  EXPECT_EQ(m_host->wait(), 1);
+  EXPECT_EQ(linesStartingWith(m_host->error(), "mwcore_probe_host: "), 1) << m_host->error();
+  EXPECT_NE(m_host->error().find(GetParam().message), std::string::npos) << m_host->error();
+  EXPECT_EQ(m_host->output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, BadStartTest,
+    ::testing::Values(
+        BadStartCase{"UnknownOption", {"-x"}, "mwcore_probe_host: unknown option \"-x\""},
+        BadStartCase{"UnknownLongOption", {"--help"}, "unknown option \"--help\""},
+        BadStartCase{"FlagWithText", {"-ab"}, "unknown option \"-ab\""},
+        BadStartCase{"MissingArgument", {"-f"}, "option -f needs an argument"},
+        BadStartCase{"StrayArgument", {"extra"}, "unexpected argument \"extra\""},
+        BadStartCase{"MalformedOverride",
+                     {"-o", "novalue"},
+                     "option -o \"novalue\": expected \"key: value\""},
+        BadStartCase{
+            "PortOutOfRange", {"-p", "99999"}, "option -p \"99999\": expected a port number"},
+        BadStartCase{"PortNotANumber", {"-p", "http"}, "option -p \"http\""},
+        BadStartCase{"MissingConfigFile",
+                     {"-f", "missing.conf"},
+                     "configuration file: cannot read \"missing.conf\": No such file or directory"},
+        BadStartCase{
+            "ConfigFileIsADirectory", {"-f", "."}, "cannot read \".\": not a regular file"},
+        BadStartCase{"UnknownOrbOption",
+                     {"-o", "naming.enable: NO", "-o", "corba.args: -ORBnoSuchOption 1"},
+                     "ORB initialisation failed (corba.args \"-ORBnoSuchOption 1\""}),
+    [](const ::testing::TestParamInfo<BadStartCase>& test) {
+      return std::string(test.param.name);
+    });
+
+TEST_F(ManagerProcessTest, EnvironmentNamedConfigFileMustBeReadable) {
+  launch(baseOptions(), {"RTC_MANAGER_CONFIG=" + m_dir.path() + "/absent.conf"});
+  EXPECT_EQ(m_host->wait(), 1);
+  EXPECT_NE(m_host->error().find("absent.conf\": No such file or directory"), std::string::npos);
+}
+
+TEST_F(ManagerProcessTest, MissingConfigFileIsAcceptedWithI) {
+  ASSERT_TRUE(start({"-f", "missing.conf", "-i"}));
+  m_host->sendSignal(SIGTERM);
+  EXPECT_EQ(m_host->wait(), 0);
+}
+
+TEST_F(ManagerProcessTest, ConfigFileLayersDefaultsFileAndOptions) {
+  // rtc.conf in the working directory is found without -f; -f and -o win.
+  m_dir.write("rtc.conf", "exec_cxt.periodic.rate: 50\nlogger.log_level: INFO\n");
+  ASSERT_TRUE(start());
+  EXPECT_EQ(m_ec->get_rate(), 50.0);
+  EXPECT_NE(m_host->error().find("configuration read from ./rtc.conf"), std::string::npos)
+      << m_host->error();
+}
+
+TEST_F(ManagerProcessTest, NamedFileAndOverridesWinOverTheDefaultFile) {
+  m_dir.write("rtc.conf", "exec_cxt.periodic.rate: 50\n");
+  m_dir.write("other.conf",
+              "# comment\n"
+              "exec_cxt.periodic.rate = 60\n"
+              "tests.Probe.conf.default.Label: \\\n"
+              "    from-file\n");
+  ASSERT_TRUE(start({"-f", "other.conf"}));
+  EXPECT_EQ(m_ec->get_rate(), 60.0);
+  EXPECT_EQ(parameter("Label"), "from-file");
+  m_host->sendSignal(SIGTERM);
+  ASSERT_EQ(m_host->wait(), 0);
+  ASSERT_TRUE(start({"-f", "other.conf", "-o", "exec_cxt.periodic.rate: 70"}));
+  EXPECT_EQ(m_ec->get_rate(), 70.0);
+}
+
+TEST_F(ManagerProcessTest, ComponentConfigFilesAndKeysApplyByTypeThenInstance) {
+  m_dir.write(
+      "probe.conf",
+      "conf.default.Speed: 1.25\nconf.default.Label: type-file\nexec_cxt.periodic.rate: 40\n");
+  m_dir.write("probe0.conf", "conf.default.Label: instance-file\n");
+  m_dir.write("rtc.conf",
+              "tests.Probe.config_file: probe.conf\n"
+              "tests.Probe0.config_file: probe0.conf\n"
+              "tests.Probe0.conf.mode2.Speed: 9\n");
+  ASSERT_TRUE(start());
+  EXPECT_EQ(parameter("Speed"), "1.25");
+  EXPECT_EQ(parameter("Label"), "instance-file");
+  EXPECT_EQ(parameter("Speed", "mode2"), "9");
+  EXPECT_EQ(m_ec->get_rate(), 40.0);
+}
+
+TEST_F(ManagerProcessTest, MissingComponentConfigFileIsReported) {
+  m_dir.write("rtc.conf", "tests.Probe.config_file: nowhere.conf\n");
+  ASSERT_TRUE(start());
+  EXPECT_NE(m_host->error().find("tests.Probe.config_file: cannot read \"nowhere.conf\""),
+            std::string::npos)
+      << m_host->error();
+  EXPECT_EQ(parameter("Speed"), "0.5");
+}
+
+TEST_F(ManagerProcessTest, UnusableRateIsReportedAndReplaced) {
+  ASSERT_TRUE(start({"-o", "exec_cxt.periodic.rate: fast"}));
+  EXPECT_EQ(m_ec->get_rate(), 1000.0);
+  EXPECT_NE(m_host->error().find(
+                "exec_cxt.periodic.rate: \"fast\" is not a positive rate in Hz; using 1000"),
+            std::string::npos)
+      << m_host->error();
+}
+
+TEST_F(ManagerProcessTest, FailedInitializeMakesCreationFail) {
+  m_dir.write("rtc.conf", "tests.Probe.fail_initialize: YES\n");
+  launch(baseOptions());
+  EXPECT_EQ(m_host->wait(), 128 + SIGABRT);
+  EXPECT_NE(m_host->error().find("onInitialize returned 1; the component is not created"),
+            std::string::npos)
+      << m_host->error();
+  EXPECT_NE(m_host->error().find("Component create failed.\n"), std::string::npos)
+      << m_host->error();
+}
+
+TEST_F(ManagerProcessTest, UnknownTypeIsReportedAndTheRestRuns) {
+  ASSERT_TRUE(start({"-o", "manager.components.precreate: Nope"}));
+  EXPECT_NE(m_host->error().find("createComponent: no factory for \"Nope\""), std::string::npos)
+      << m_host->error();
+  EXPECT_EQ(state(), RTC::INACTIVE_STATE);
+}
+
+TEST_F(ManagerProcessTest, PrecreatedComponentsGetTheirOwnNames) {
+  ASSERT_TRUE(start(
+      {"-o",
+       "manager.components.precreate: Probe,Probe?instance_name=named&exec_cxt.periodic.rate=5",
+       "-o", "manager.components.preactivation: named"}));
+  // The module-init procedure ran first and took Probe0; precreate made
+  // Probe1 and "named", whose context runs at the rate its arguments give.
+  EXPECT_TRUE(m_host->waitForOutput("event: onActivated 0"));
+  EXPECT_EQ(state(), RTC::INACTIVE_STATE);
+  EXPECT_EQ(m_host->error().find("not created"), std::string::npos) << m_host->error();
+  m_host->sendSignal(SIGTERM);
+  EXPECT_EQ(m_host->wait(), 0);
+  int finalised = 0;
+  for (const std::string& event : events()) finalised += event == "onFinalize -1" ? 1 : 0;
+  EXPECT_EQ(finalised, 3);
+}
+
+TEST_F(ManagerProcessTest, PreactivatedComponentIsActiveAtStart) {
+  ASSERT_TRUE(start({"-o", "manager.components.preactivation: Probe0"}));
+  EXPECT_TRUE(m_host->waitForOutput("event: onActivated 0"));
+  EXPECT_EQ(state(), RTC::ACTIVE_STATE);
+}
+
+struct SignalCase {
+  const char* name;
+  int signal;
+};
+
+class SignalShutdownTest : public ProbeFixture, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalShutdownTest, FinalisesEverythingAndExitsWithZero) {
+  ASSERT_TRUE(start());
+  ASSERT_EQ(m_ec->activate_component(m_comp), RTC::RTC_OK);
+  m_host->sendSignal(GetParam().signal);
+  EXPECT_EQ(m_host->wait(), 0);
+  EXPECT_EQ(events(), (std::vector<std::string>{"onInitialize -1", "onStartup 0", "onActivated 0",
+                                                "onDeactivated 0", "onShutdown 0", "onFinalize -1",
+                                                "destroyed", "runManager returned"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalShutdownTest,
+                         ::testing::Values(SignalCase{"Term", SIGTERM},
+                                           SignalCase{"Interrupt", SIGINT}),
+                         [](const ::testing::TestParamInfo<SignalCase>& test) {
+                           return std::string(test.param.name);
+                         });
+
+TEST_F(ManagerProcessTest, ExitWithoutShutdownOnNoRtcsKeepsTheProcess) {
+  ASSERT_TRUE(start({"-o", "manager.shutdown_on_nortcs: NO"}));
+  EXPECT_EQ(m_comp->exit(), RTC::RTC_OK);
+  EXPECT_TRUE(m_host->waitForOutput("event: destroyed"));
+  EXPECT_TRUE(m_host->running());
+  EXPECT_THROW(m_comp->get_component_profile(), CORBA::OBJECT_NOT_EXIST);
+  m_host->sendSignal(SIGTERM);
+  EXPECT_EQ(m_host->wait(), 0);
+}
+
+// A cycle stuck in a call to a peer that never answers.
+class BlockedCycleTest : public ProbeFixture {
+ protected:
+  testsupport::SilentPeer m_peer;
+};
+
+TEST_F(BlockedCycleTest, DeactivationAndTerminationStayBounded) {
+  ASSERT_TRUE(start({"-o", "exec_cxt.periodic.type: PeriodicExecutionContext", "-o",
+                     "exec_cxt.periodic.rate: 100"}));
+  setParameter("HangRef", "corbaloc::127.0.0.1:" + std::to_string(m_peer.port()) + "/Hang");
+  setParameter("Mode", "block");
+  ASSERT_EQ(m_ec->activate_component(m_comp), RTC::RTC_OK);
+  ASSERT_TRUE(m_host->waitForOutput("cycle: 1 "));
+  // The deactivation cannot happen while the cycle hangs: the call says so
+  // after its timeout instead of waiting.
+  EXPECT_EQ(m_ec->deactivate_component(m_comp), RTC::RTC_ERROR);
+  EXPECT_EQ(state(), RTC::ACTIVE_STATE);
+  RTC::ComponentProfile_var profile = m_comp->get_component_profile();
+  EXPECT_STREQ(profile->instance_name, "Probe0");
+  m_host->sendSignal(SIGTERM);
+  EXPECT_EQ(m_host->wait(), 0);
+  EXPECT_NE(m_host->error().find("still busy"), std::string::npos) << m_host->error();
+}
+
+TEST_F(BlockedCycleTest, CallTimeoutFromCorbaArgsEndsTheCall) {
+  ASSERT_TRUE(
+      start({"-o", "corba.args: -ORBclientCallTimeOutPeriod 300 -ORBgiopMaxMsgSize 8388608"}));
+  setParameter("HangRef", "corbaloc::127.0.0.1:" + std::to_string(m_peer.port()) + "/Hang");
+  setParameter("Mode", "block");
+  ASSERT_EQ(m_ec->activate_component(m_comp), RTC::RTC_OK);
+  tick();
+  EXPECT_EQ(state(), RTC::ERROR_STATE);
+  EXPECT_NE(m_host->error().find("onExecute threw TIMEOUT (TIMEOUT_CallTimedOutOnClient"),
+            std::string::npos)
+      << m_host->error();
+}
+
+}  // namespace
