@@ -77,13 +77,13 @@ int main(int argc, char** argv) {
       areas = areasFromReply(fetched);
     }
     const RoutePlanner planner(std::move(areas), bench::kVelocity, bench::kConstB);
-    const PlanResult result = planRoute(planner, start, goal, 0, bench::kSafetyRadius,
-                                        bench::kVelocity);
+    const PlanResult result =
+        planRoute(planner, start, goal, 0, bench::kSafetyRadius, bench::kVelocity);
     waypoints = result.waypoints.size();
   }
   const long long peakBytes = g_peak.load() - before;
-  std::printf("areas %d  reply %.1f MB  cycle peak %.1f MB  ratio %.2f  waypoints %zu\n",
-              areaCount, replyBytes / 1e6, peakBytes / 1e6,
+  std::printf("areas %d  reply %.1f MB  cycle peak %.1f MB  ratio %.2f  waypoints %zu\n", areaCount,
+              replyBytes / 1e6, peakBytes / 1e6,
               static_cast<double>(peakBytes) / static_cast<double>(replyBytes), waypoints);
   return 0;
 }

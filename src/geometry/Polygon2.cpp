@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "geometry/PolygonFormulas.h"
 #include "geometry/Line2.h"
+#include "geometry/PolygonFormulas.h"
 
 namespace itinerix {
 
@@ -114,8 +114,7 @@ double fanArea(const std::vector<Vec2>& corners) {
   const Vec2 q0 = corners[0];
   double sum = triangleArea(q0.x, q0.y, corners[1].x, corners[1].y, corners[2].x, corners[2].y);
   for (std::size_t k = 3; k < n; ++k) {
-    sum += triangleArea(q0.x, q0.y, corners[k].x, corners[k].y, corners[k - 1].x,
-                        corners[k - 1].y);
+    sum += triangleArea(q0.x, q0.y, corners[k].x, corners[k].y, corners[k - 1].x, corners[k - 1].y);
   }
   return sum;
 }

@@ -4,8 +4,7 @@
 
 namespace itinerix {
 
-std::vector<PathPose> buildPath(std::vector<Vec2> waypoints, double velocity,
-                                double goalHeading) {
+std::vector<PathPose> buildPath(std::vector<Vec2> waypoints, double velocity, double goalHeading) {
   std::vector<PathPose> path;
   const std::size_t n = waypoints.size();
   if (n < 2) {

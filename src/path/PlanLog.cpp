@@ -3,8 +3,8 @@
 namespace itinerix {
 
 void writePlanStart(std::ostream& os, Vec2 start, Vec2 goal) {
-  os << "Compute Global Path from ( " << start.x << ", " << start.y << " ) to ( " << goal.x
-     << ", " << goal.y << " ).\n";
+  os << "Compute Global Path from ( " << start.x << ", " << start.y << " ) to ( " << goal.x << ", "
+     << goal.y << " ).\n";
 }
 
 void writeWaypoints(std::ostream& os, const std::vector<Vec2>& waypoints) {

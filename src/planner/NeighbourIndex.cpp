@@ -117,16 +117,18 @@ void NeighbourIndex::finish() {
     m_offsets[area + 1] = static_cast<std::uint32_t>(kept);
   }
   m_refs.resize(kept);
+  m_refIds.reserve(kept);
+  for (const NeighbourRef& ref : m_refs) {
+    m_refIds.push_back(ref.id);
+  }
   std::vector<std::pair<int, int>>().swap(m_named);
 }
 
 const NeighbourRef* NeighbourIndex::find(int area, int id) const {
-  const NeighbourRef* first = begin(area);
-  const NeighbourRef* last = end(area);
   // Lists are short: a linear walk beats a binary search here.
-  for (const NeighbourRef* it = first; it != last; ++it) {
-    if (it->id >= id) {
-      return it->id == id ? it : nullptr;
+  for (std::uint32_t k = m_offsets[area]; k != m_offsets[area + 1]; ++k) {
+    if (m_refIds[k] >= id) {
+      return m_refIds[k] == id ? &m_refs[k] : nullptr;
     }
   }
   return nullptr;

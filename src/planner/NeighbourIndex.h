@@ -45,6 +45,7 @@ class NeighbourIndex {
   std::vector<int> m_ids;
   std::vector<std::uint32_t> m_offsets{0};
   std::vector<NeighbourRef> m_refs;
+  std::vector<int> m_refIds;  // m_refs[k].id again, compact for the walks of find()
   std::vector<int> m_carriers;
   std::vector<std::pair<int, int>> m_named;  // scratch of add(): (neighbour id, entry)
 };

@@ -74,9 +74,14 @@ void PointLocator::add(const Area& area) {
   }
   Candidate c{index, false, Box{0, 0, 0, 0}};
   c.wellShaped = boxAndShape(area, c.box.x0, c.box.y0, c.box.x1, c.box.y1);
-  for (const Vec2& v : area.vertices) {
-    if (finite(v)) {
-      m_largestCoordinate = std::max(m_largestCoordinate, std::max(std::abs(v.x), std::abs(v.y)));
+  if (c.wellShaped) {
+    m_largestCoordinate = std::max(m_largestCoordinate, std::max(std::max(-c.box.x0, c.box.x1),
+                                                                 std::max(-c.box.y0, c.box.y1)));
+  } else {
+    for (const Vec2& v : area.vertices) {
+      if (finite(v)) {
+        m_largestCoordinate = std::max(m_largestCoordinate, std::max(std::abs(v.x), std::abs(v.y)));
+      }
     }
   }
   m_candidates.push_back(c);
@@ -158,8 +163,7 @@ void PointLocator::finish() {
   for (const Span& span : spans) {
     for (int row = span.row0; row <= span.row1; ++row) {
       for (int column = span.column0; column <= span.column1; ++column) {
-        m_cellAreas[m_cellStart[static_cast<std::size_t>(row) * m_columns + column]++] =
-            span.index;
+        m_cellAreas[m_cellStart[static_cast<std::size_t>(row) * m_columns + column]++] = span.index;
       }
     }
   }

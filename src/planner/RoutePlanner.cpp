@@ -34,7 +34,6 @@ int RoutePlanner::getAreaId(Vec2 p) const {
 
 int RoutePlanner::getAreaIndex(Vec2 p) const { return m_locator.locate(m_areas, p); }
 
-
 std::vector<Area> RoutePlanner::searchRoute(Vec2 start, Vec2 goal) const {
   const int s = getAreaIndex(start);
   const int g = getAreaIndex(goal);
@@ -105,9 +104,12 @@ void RoutePlanner::expand(SearchState& state, int cur, Vec2 goal,
       }
     }
   }
-  // The literal scan visits candidates in ascending position.
-  std::sort(candidates.begin(), candidates.end(),
-            [](const Candidate& a, const Candidate& b) { return a.index < b.index; });
+  // The literal scan visits candidates in ascending position; there are few.
+  for (std::size_t k = 1; k < candidates.size(); ++k) {
+    for (std::size_t i = k; i > 0 && candidates[i].index < candidates[i - 1].index; --i) {
+      std::swap(candidates[i], candidates[i - 1]);
+    }
+  }
 
   const NeighbourRef* fromParent =
       m_neighbours.find(cur, m_neighbours.idOf(state.nodes[cur].parent));

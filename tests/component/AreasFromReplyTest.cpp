@@ -1,8 +1,8 @@
-#include "component/AreasFromReply.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "component/AreasFromReply.h"
 
 namespace itinerix {
 namespace {
@@ -76,7 +76,7 @@ TEST(AreasFromReplyTest, LinksBecomeBordersInLinkOrder) {
   ZUV::TimedAreaInfo reply = emptyReply();
   ZUV::AreaInfo& area = addArea(reply, 1, 0);
   addLink(area, 2, 1, 2, 4, 6);
-  addLink(area, 2, 0, 0, 0, 0);  // zero length, same neighbour: kept as given
+  addLink(area, 2, 0, 0, 0, 0);      // zero length, same neighbour: kept as given
   addLink(area, 99, -1, -1, -3, 5);  // an id no area carries
 
   const std::vector<Area> areas = areasFromReply(reply);

@@ -1,10 +1,10 @@
-#include "geometry/Line2.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "geometry/Line2.h"
 
 namespace itinerix {
 namespace {
@@ -64,8 +64,7 @@ struct IntersectionCase {
 class IntersectionTest : public ::testing::TestWithParam<IntersectionCase> {};
 
 TEST_P(IntersectionTest, ParameterIsTheUnclampedIeeeQuotient) {
-  expectSameDouble(GetParam().line.intersectionParameter(GetParam().other),
-                   GetParam().parameter);
+  expectSameDouble(GetParam().line.intersectionParameter(GetParam().other), GetParam().parameter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,21 +112,21 @@ const Line2 kTen = segment(0, 0, 10, 0);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LinkToShortenedTest,
-    ::testing::Values(
-        LinkCase{"FootInside", kTen, 1, Vec2(5, 3), Vec2(5, 0)},
-        LinkCase{"BeforeTheStart", kTen, 1, Vec2(0, 3), Vec2(1, 0)},
-        LinkCase{"BeyondTheEnd", kTen, 1, Vec2(12, 0), Vec2(9, 0)},
-        // The foot exactly on an end is decided by the end comparison.
-        LinkCase{"FootOnTheShortenedStart", kTen, 1, Vec2(1, 5), Vec2(1, 0)},
-        LinkCase{"ShortenedToAPoint", segment(0, 0, 2, 0), 1, Vec2(1, 4), Vec2(1, 0)},
-        // Shorter than 2 * margin: S runs backwards from (3, 0) to (-2, 0).
-        LinkCase{"ShortSegmentReachesBeyondItsEnds", segment(0, 0, 1, 0), 3, Vec2(2.5, 1),
-                 Vec2(2.5, 0)},
-        LinkCase{"MarginZeroClosestPoint", segment(0, 0, 4, 4), 0, Vec2(0, 4), Vec2(2, 2)},
-        // The far end is p + (s - p): the bad coordinate turns NaN, the other
-        // one comes back as 3 + (0 - 3) = 0.
-        LinkCase{"NaNPoint", kTen, 1, Vec2(kNaN, 3), Vec2(kNaN, 0)},
-        LinkCase{"InfinitePoint", kTen, 1, Vec2(kInf, 3), Vec2(kNaN, 0)}),
+    ::testing::Values(LinkCase{"FootInside", kTen, 1, Vec2(5, 3), Vec2(5, 0)},
+                      LinkCase{"BeforeTheStart", kTen, 1, Vec2(0, 3), Vec2(1, 0)},
+                      LinkCase{"BeyondTheEnd", kTen, 1, Vec2(12, 0), Vec2(9, 0)},
+                      // The foot exactly on an end is decided by the end comparison.
+                      LinkCase{"FootOnTheShortenedStart", kTen, 1, Vec2(1, 5), Vec2(1, 0)},
+                      LinkCase{"ShortenedToAPoint", segment(0, 0, 2, 0), 1, Vec2(1, 4), Vec2(1, 0)},
+                      // Shorter than 2 * margin: S runs backwards from (3, 0) to (-2, 0).
+                      LinkCase{"ShortSegmentReachesBeyondItsEnds", segment(0, 0, 1, 0), 3,
+                               Vec2(2.5, 1), Vec2(2.5, 0)},
+                      LinkCase{"MarginZeroClosestPoint", segment(0, 0, 4, 4), 0, Vec2(0, 4),
+                               Vec2(2, 2)},
+                      // The far end is p + (s - p): the bad coordinate turns NaN, the other
+                      // one comes back as 3 + (0 - 3) = 0.
+                      LinkCase{"NaNPoint", kTen, 1, Vec2(kNaN, 3), Vec2(kNaN, 0)},
+                      LinkCase{"InfinitePoint", kTen, 1, Vec2(kInf, 3), Vec2(kNaN, 0)}),
     [](const auto& tp) { return tp.param.name; });
 
 }  // namespace

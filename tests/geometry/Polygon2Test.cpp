@@ -1,9 +1,9 @@
-#include "geometry/Polygon2.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "geometry/Polygon2.h"
 
 namespace itinerix {
 namespace {
@@ -43,25 +43,16 @@ INSTANTIATE_TEST_SUITE_P(
                     Vec2(0.5, 0.4)},
         // The zero-length edge gives two right angles at the repeated corner:
         // 2.5 pi against 3 pi - 5 tolerance.
-        OutlineCase{"RepeatedCorner",
-                    {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}},
-                    false,
-                    0,
-                    Vec2(0, 0)},
-        OutlineCase{"LShape",
-                    {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}},
-                    false,
-                    0,
-                    Vec2(0, 0)},
+        OutlineCase{
+            "RepeatedCorner", {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}, false, 0, Vec2(0, 0)},
+        OutlineCase{
+            "LShape", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, false, 0, Vec2(0, 0)},
         OutlineCase{"TwoCorners", {{0, 0}, {1, 1}}, false, 0, Vec2(0, 0)},
         OutlineCase{"NoCorners", {}, false, 0, Vec2(0, 0)},
         // The dot product at (1, 5) is -1.0000000000000002: acos gives NaN, the
         // sum is NaN and the outline counts as convex although it is not simple.
-        OutlineCase{"NaNAngleCountsAsConvex",
-                    {{0, 0}, {1, 5}, {2, 10}, {-3, 10}},
-                    true,
-                    25,
-                    Vec2(0, 6.25)},
+        OutlineCase{
+            "NaNAngleCountsAsConvex", {{0, 0}, {1, 5}, {2, 10}, {-3, 10}}, true, 25, Vec2(0, 6.25)},
         // Three collinear corners: angles 0, pi, 0 reach the bound pi - 3 tolerance.
         OutlineCase{"CollinearTriangle", {{0, 0}, {1, 0}, {2, 0}}, true, 0, Vec2(1, 0)}),
     [](const auto& tp) { return tp.param.name; });

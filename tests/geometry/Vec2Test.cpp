@@ -1,10 +1,10 @@
-#include "geometry/Vec2.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "geometry/Vec2.h"
 
 namespace itinerix {
 namespace {
@@ -35,16 +35,15 @@ TEST_P(Vec2NormalizeTest, ScalesToUnitLengthOrLeavesZero) {
   expectSameDouble(v.y, GetParam().expected.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Vec2NormalizeTest,
-    ::testing::Values(NormalizeCase{"Zero", Vec2(0, 0), Vec2(0, 0)},
-                      NormalizeCase{"ThreeFour", Vec2(3, 4), Vec2(0.6, 0.8)},
-                      NormalizeCase{"NegativeAxis", Vec2(-2, 0), Vec2(-1, 0)},
-                      // A NaN length is divided through.
-                      NormalizeCase{"NaN", Vec2(kNaN, 1), Vec2(kNaN, kNaN)},
-                      // inf / inf.
-                      NormalizeCase{"Infinite", Vec2(kInf, 0), Vec2(kNaN, 0)}),
-    [](const auto& tp) { return tp.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, Vec2NormalizeTest,
+                         ::testing::Values(NormalizeCase{"Zero", Vec2(0, 0), Vec2(0, 0)},
+                                           NormalizeCase{"ThreeFour", Vec2(3, 4), Vec2(0.6, 0.8)},
+                                           NormalizeCase{"NegativeAxis", Vec2(-2, 0), Vec2(-1, 0)},
+                                           // A NaN length is divided through.
+                                           NormalizeCase{"NaN", Vec2(kNaN, 1), Vec2(kNaN, kNaN)},
+                                           // inf / inf.
+                                           NormalizeCase{"Infinite", Vec2(kInf, 0), Vec2(kNaN, 0)}),
+                         [](const auto& tp) { return tp.param.name; });
 
 TEST(Vec2Test, DefaultIsOriginAndLengthAndDotFollowTheComponents) {
   const Vec2 origin;

@@ -1,8 +1,8 @@
-#include "path/BordersOfRoute.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "path/BordersOfRoute.h"
 
 namespace itinerix {
 namespace {

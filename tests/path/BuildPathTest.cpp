@@ -1,9 +1,9 @@
-#include "path/BuildPath.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "path/BuildPath.h"
 
 namespace itinerix {
 namespace {
@@ -49,8 +49,7 @@ TEST(BuildPathTest, CoincidentWaypointsFaceZeroAndNaNPropagates) {
   const std::vector<PathPose> same = buildPath({{0, 0}, {2, 2}, {2, 2}, {3, 3}}, kVelocity, 0.25);
   ASSERT_EQ(same.size(), 3u);
   expectPose(same[0], 2, 2, 0, kVelocity, 0);
-  const std::vector<PathPose> bad =
-      buildPath({{0, 0}, {std::nan(""), 1}, {3, 3}}, kVelocity, 0.25);
+  const std::vector<PathPose> bad = buildPath({{0, 0}, {std::nan(""), 1}, {3, 3}}, kVelocity, 0.25);
   EXPECT_TRUE(std::isnan(bad[0].heading));
   EXPECT_TRUE(std::isnan(bad[0].vx));
 }

@@ -1,9 +1,9 @@
-#include "path/PathMessage.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "path/PathMessage.h"
 
 namespace itinerix {
 namespace {

@@ -1,5 +1,3 @@
-#include "path/PlanRoute.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "path/PlanLog.h"
+#include "path/PlanRoute.h"
 
 namespace itinerix {
 namespace {
@@ -56,7 +55,8 @@ TEST(PlanRouteTest, ThreeAreasWithTwoBendsLogEveryWaypoint) {
 }
 
 TEST(PlanRouteTest, OneAreaGivesStartAndGoalOnly) {
-  const PlanResult result = planRoute(threeSquares(), Vec2(1, 0.25), Vec2(0.1234567, 0.75), 2, 1, 0.5);
+  const PlanResult result =
+      planRoute(threeSquares(), Vec2(1, 0.25), Vec2(0.1234567, 0.75), 2, 1, 0.5);
   EXPECT_EQ(result.status, PlanStatus::Planned);
   EXPECT_TRUE(result.route.empty());
   ASSERT_EQ(result.path.size(), 1u);
@@ -85,7 +85,8 @@ TEST(PlanRouteTest, APointOutsideEveryAreaIsOutOfArea) {
 }
 
 TEST(PlanRouteTest, UnlinkedAreasHaveNoPath) {
-  const PlanResult result = planRoute(threeSquares(false), Vec2(0.5, 0.5), Vec2(2.5, 0.5), 0, 1, 0.5);
+  const PlanResult result =
+      planRoute(threeSquares(false), Vec2(0.5, 0.5), Vec2(2.5, 0.5), 0, 1, 0.5);
   EXPECT_EQ(result.status, PlanStatus::NoPath);
   EXPECT_TRUE(result.path.empty());
   EXPECT_EQ(logOf(Vec2(0.5, 0.5), Vec2(2.5, 0.5), result),

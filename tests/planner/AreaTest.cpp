@@ -1,9 +1,9 @@
-#include "planner/Area.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "planner/Area.h"
 
 namespace itinerix {
 namespace {

@@ -1,9 +1,9 @@
-#include "planner/RoutePlanner.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "planner/RoutePlanner.h"
 
 namespace itinerix {
 namespace {
@@ -34,21 +34,25 @@ const Area kLShape(50, {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
 INSTANTIATE_TEST_SUITE_P(
     Cases, LocationTest,
     ::testing::Values(
-        LocationCase{"ThirdArea", {square(10, 0, 0), square(11, 1, 0), square(12, 2, 0)},
-                     Vec2(2.5, 0.5), 2, 12},
+        LocationCase{"ThirdArea",
+                     {square(10, 0, 0), square(11, 1, 0), square(12, 2, 0)},
+                     Vec2(2.5, 0.5),
+                     2,
+                     12},
         LocationCase{"OverlapTakesTheEarlier",
                      {square(10, 5, 5), square(11, 0, 0, 2), square(12, 5, 6), square(13, 7, 7),
                       square(14, 1, 1, 2)},
-                     Vec2(1.5, 1.5), 1, 11},
+                     Vec2(1.5, 1.5),
+                     1,
+                     11},
         // A point on a shared border is accepted by both areas.
         LocationCase{"SharedBorder", {square(10, 0, 0), square(11, 1, 0)}, Vec2(1, 0.5), 0, 10},
-        LocationCase{"Outside", {square(10, 0, 0), square(11, 1, 0)}, Vec2(5, 5), kNoArea,
-                     kNoArea},
+        LocationCase{"Outside", {square(10, 0, 0), square(11, 1, 0)}, Vec2(5, 5), kNoArea, kNoArea},
         LocationCase{"EmptyMap", {}, Vec2(0, 0), kNoArea, kNoArea},
         LocationCase{"NonConvexNeverContains", {kLShape}, Vec2(0.5, 0.5), kNoArea, kNoArea},
         // The id -1 cannot be told from "no area"; the index still can.
-        LocationCase{"AreaWithIdMinusOne", {square(10, 5, 5), square(-1, 0, 0)}, Vec2(0.5, 0.5),
-                     1, -1},
+        LocationCase{
+            "AreaWithIdMinusOne", {square(10, 5, 5), square(-1, 0, 0)}, Vec2(0.5, 0.5), 1, -1},
         LocationCase{"DuplicateIds", {square(7, 0, 0), square(7, 1, 0)}, Vec2(1.5, 0.5), 1, 7}),
     [](const auto& tp) { return tp.param.name; });
 

@@ -124,8 +124,7 @@ TEST(RouteSearchTest, SeedingAsksTheNeighboursOwnList) {
   Area l2 = box(2, 1, 0, 2, 1);
   link(l2, k2, 1, 0, 1, 1);
   const RoutePlanner onlyNeighbourLists({k2, l2}, kVelocity, kConstB);
-  EXPECT_EQ(idsOf(onlyNeighbourLists.searchRoute(kLeft, Vec2(1.5, 0.5))),
-            (std::vector<int>{1, 2}));
+  EXPECT_EQ(idsOf(onlyNeighbourLists.searchRoute(kLeft, Vec2(1.5, 0.5))), (std::vector<int>{1, 2}));
 }
 
 TEST(RouteSearchTest, AnUnmirroredBorderIsCrossedAndItsAreaCostsNothingToCross) {
@@ -153,8 +152,7 @@ TEST(RouteSearchTest, ANaNSpeedPassesNaNCostsOn) {
   const RoutePlanner planner({k, x, n}, kVelocity, kConstB);
   const SearchState state = planner.search(Vec2(0.5, 1), Vec2(3.5, 1));
   EXPECT_TRUE(std::isnan(state.nodes[2].cost));
-  EXPECT_EQ(idsOf(planner.searchRoute(Vec2(0.5, 1), Vec2(3.5, 1))),
-            (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(idsOf(planner.searchRoute(Vec2(0.5, 1), Vec2(3.5, 1))), (std::vector<int>{1, 2, 3}));
 }
 
 TEST(RouteSearchTest, EveryAreaCarryingANamedIdIsACandidate) {

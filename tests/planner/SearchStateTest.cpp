@@ -1,10 +1,10 @@
-#include "planner/SearchState.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "planner/SearchState.h"
 
 namespace itinerix {
 namespace {

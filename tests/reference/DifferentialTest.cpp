@@ -170,7 +170,8 @@ TEST(DifferentialTest, FamiliesReachEveryOutcome) {
       outOfArea += r.status == PlanStatus::OutOfArea;
       noPath += r.status == PlanStatus::NoPath;
       longRoutes += r.route.size() >= 5;
-      for (const Vec2& w : placeWaypoints(r.borders, s.points[k], s.points[k + 1], s.safetyRadius)) {
+      for (const Vec2& w :
+           placeWaypoints(r.borders, s.points[k], s.points[k + 1], s.safetyRadius)) {
         nanWaypoints += std::isnan(w.x);
       }
     }

@@ -26,7 +26,9 @@ class Generator {
  public:
   explicit Generator(std::uint32_t seed) : m_rng(seed) {}
 
-  double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(m_rng); }
+  double uniform(double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(m_rng);
+  }
   int integer(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
   bool chance(double p) { return uniform(0, 1) < p; }
   template <class T>
@@ -49,7 +51,9 @@ class Generator {
         lattice.emplace_back(x, y);
       }
     }
-    auto corner = [&](int c, int r) { return lattice[static_cast<std::size_t>(r * (columns + 1) + c)]; };
+    auto corner = [&](int c, int r) {
+      return lattice[static_cast<std::size_t>(r * (columns + 1) + c)];
+    };
     std::vector<AreaDraft> drafts;
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < columns; ++c) {
@@ -179,8 +183,9 @@ void overlapping(Generator& g, std::vector<AreaDraft>& drafts, int count) {
   for (AreaDraft& d : drafts) {
     if (g.chance(0.3)) {
       const AreaDraft& other = g.pick(drafts);
-      d.links.emplace_back(other.id, Line2::fromPoints(other.corners.empty() ? Vec2() : other.corners[0],
-                                                       d.corners.empty() ? Vec2(1, 1) : d.corners[0]));
+      d.links.emplace_back(other.id,
+                           Line2::fromPoints(other.corners.empty() ? Vec2() : other.corners[0],
+                                             d.corners.empty() ? Vec2(1, 1) : d.corners[0]));
     }
   }
 }
@@ -197,7 +202,8 @@ void addPoints(Generator& g, Scenario& s, double extent) {
     if (g.chance(0.3)) s.points.push_back(area.centroid);
   }
   for (int k = 0; k < 12; ++k) {
-    s.points.emplace_back(g.uniform(-0.1 * extent, 1.1 * extent), g.uniform(-0.1 * extent, 1.1 * extent));
+    s.points.emplace_back(g.uniform(-0.1 * extent, 1.1 * extent),
+                          g.uniform(-0.1 * extent, 1.1 * extent));
   }
   if (g.chance(0.2)) s.points.emplace_back(kNaN, 1);
   if (g.chance(0.2)) s.points.emplace_back(kInf, -kInf);

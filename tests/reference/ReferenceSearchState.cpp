@@ -26,9 +26,7 @@ void SearchState::insertOpen(int index) {
   openList.push_back(index);
 }
 
-double SearchState::key(int index) const {
-  return nodes[index].cost + nodes[index].estimate / 2.0;
-}
+double SearchState::key(int index) const { return nodes[index].cost + nodes[index].estimate / 2.0; }
 
 }  // namespace reference
 }  // namespace itinerix

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "planner/PointLocator.h"
+#include "planner/RoutePlanner.h"
+
+namespace itinerix {
+namespace {
+
+Area box(int id, double x0, double y0, double x1, double y1) {
+  return Area(id, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+}
+
+int scan(const std::vector<Area>& areas, Vec2 p) {
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    if (areas[i].contains(p)) {
+      return static_cast<int>(i);
+    }
+  }
+  return kNoArea;
+}
+
+PointLocator locatorOf(const std::vector<Area>& areas) {
+  PointLocator locator;
+  for (const Area& area : areas) {
+    locator.add(area);
+  }
+  locator.finish();
+  return locator;
+}
+
+struct LocatorCase {
+  std::string name;
+  Vec2 p;
+};
+
+class PointLocatorTest : public ::testing::TestWithParam<LocatorCase> {};
+
+// A grid of boxes, one huge box, an outline whose three corners lie on one
+// line (it counts as convex and accepts points far away), a NaN-angle outline
+// and a sliver: the degenerate ones are checked on every query, and the
+// answer must be the scan's.
+std::vector<Area> mixedMap() {
+  std::vector<Area> areas;
+  for (int k = 0; k < 20; ++k) {
+    areas.push_back(box(k, k % 5, k / 5, k % 5 + 1, k / 5 + 1));
+  }
+  areas.insert(areas.begin() + 7, box(100, -50, -50, 50, 50));
+  areas.push_back(Area(101, {{0, 10}, {1, 10}, {2, 10}}));
+  areas.push_back(Area(102, {{10, 0}, {11, 5}, {12, 10}, {7, 10}}));
+  areas.push_back(Area(103, {{0, 0}, {4, 1e-9}, {4, 2e-9}}));
+  return areas;
+}
+
+TEST_P(PointLocatorTest, AnswersWhatTheScanAnswers) {
+  const std::vector<Area> areas = mixedMap();
+  const PointLocator locator = locatorOf(areas);
+  EXPECT_EQ(locator.locate(areas, GetParam().p), scan(areas, GetParam().p));
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PointLocatorTest,
+    ::testing::Values(LocatorCase{"GridInterior", Vec2(2.5, 1.5)},
+                      LocatorCase{"GridCorner", Vec2(3, 2)}, LocatorCase{"GridEdge", Vec2(1, 0.25)},
+                      LocatorCase{"OnlyTheHugeBox", Vec2(-20, 30)},
+                      LocatorCase{"CollinearOutlineFarAway", Vec2(300, 11)},
+                      LocatorCase{"BeyondTheGridDomain", Vec2(1e9, 10)},
+                      LocatorCase{"Infinite", Vec2(std::numeric_limits<double>::infinity(), 0)},
+                      LocatorCase{"NaN", Vec2(kNaN, 1)}, LocatorCase{"Sliver", Vec2(2, 1e-9)}),
+    [](const auto& tp) { return tp.param.name; });
+
+TEST(PointLocatorTest, AnEmptyOrNonConvexMapLocatesNothing) {
+  const std::vector<Area> none;
+  EXPECT_EQ(locatorOf(none).locate(none, Vec2(0, 0)), kNoArea);
+  const std::vector<Area> lShape{Area(1, {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}})};
+  EXPECT_EQ(locatorOf(lShape).locate(lShape, Vec2(0.5, 0.5)), kNoArea);
+}
+
+}  // namespace
+}  // namespace itinerix
