@@ -32,7 +32,7 @@ VEQ::TimedPoseVel2DSeq pathOf(CORBA::ULong n) {
 // Our OutPort -> peer pathIn, and (for the round trip) peer pathOut -> our
 // InPort; the peer echoes every sample and polls without pausing.
 struct Link {
-  porttest::PeerProcess peer{PORT_PEER_EXECUTABLE, g_orb, "--spin"};
+  porttest::PeerProcess peer{PORT_PEER_EXECUTABLE, g_orb, {"--spin"}};
   VEQ::TimedPoseVel2DSeq sent;
   VEQ::TimedPoseVel2DSeq received;
   RTC::OutPort<VEQ::TimedPoseVel2DSeq> out{"out", sent};

@@ -33,8 +33,13 @@ bool readLine(int fd, std::string& line, std::chrono::steady_clock::time_point d
 
 }  // namespace
 
-PeerProcess::PeerProcess(const std::string& executable, CORBA::ORB_ptr orb, const char* option)
+PeerProcess::PeerProcess(const std::string& executable, CORBA::ORB_ptr orb,
+                         const std::vector<std::string>& args)
     : m_orb(CORBA::ORB::_duplicate(orb)) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(executable.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   int in[2];
   int out[2];
   if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
@@ -47,7 +52,7 @@ PeerProcess::PeerProcess(const std::string& executable, CORBA::ORB_ptr orb, cons
     close(in[1]);
     close(out[0]);
     close(out[1]);
-    execl(executable.c_str(), executable.c_str(), option, static_cast<char*>(nullptr));
+    execv(executable.c_str(), argv.data());
     _exit(127);
   }
   close(in[0]);
@@ -71,7 +76,7 @@ PeerProcess::PeerProcess(const std::string& executable, CORBA::ORB_ptr orb, cons
   close(fromChild);
   if (!ready) {
     kill();
-    throw std::runtime_error("the port peer " + executable + " did not start");
+    throw std::runtime_error(executable + " did not start");
   }
 }
 
@@ -91,10 +96,14 @@ PeerProcess::~PeerProcess() {
   kill();
 }
 
+CORBA::Object_ptr PeerProcess::object(const std::string& key) const {
+  const auto it = m_iors.find(key);
+  if (it == m_iors.end()) throw std::runtime_error("the helper printed no " + key);
+  return m_orb->string_to_object(it->second.c_str());
+}
+
 RTC::PortService_ptr PeerProcess::port(const std::string& name) const {
-  const auto it = m_iors.find("Peer0." + name);
-  if (it == m_iors.end()) throw std::runtime_error("the port peer has no port " + name);
-  CORBA::Object_var obj = m_orb->string_to_object(it->second.c_str());
+  CORBA::Object_var obj = object("Peer0." + name);
   return RTC::PortService::_narrow(obj);
 }
 

@@ -1,6 +1,7 @@
-// Starts the PortPeer helper as a child process and gives its ports as
-// remote references. Every wait is bounded; the destructor ends the child
-// (closing its input, then SIGKILL if it does not exit).
+// Starts a helper process that prints "<key> <IOR>" lines and then "READY"
+// (PortPeer, PortComponentHost) and gives its objects as remote references.
+// Every wait is bounded; the destructor ends the child (closing its input,
+// then SIGKILL if it does not exit).
 #ifndef TESTS_MIDDLEWARE_PORTS_PEERPROCESS_H
 #define TESTS_MIDDLEWARE_PORTS_PEERPROCESS_H
 
@@ -8,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include <rtm/PortBase.h>
 
@@ -15,14 +17,16 @@ namespace porttest {
 
 class PeerProcess {
  public:
-  // Throws std::runtime_error when the helper does not come up. option is
-  // handed to the helper ("--spin": poll its InPorts without pausing).
-  PeerProcess(const std::string& executable, CORBA::ORB_ptr orb, const char* option = nullptr);
+  // Throws std::runtime_error when the helper does not come up.
+  PeerProcess(const std::string& executable, CORBA::ORB_ptr orb,
+              const std::vector<std::string>& args = {});
   ~PeerProcess();
   PeerProcess(const PeerProcess&) = delete;
   PeerProcess& operator=(const PeerProcess&) = delete;
 
-  // A new reference to the helper's port "Peer0.<name>".
+  // A new reference to the object printed under key.
+  CORBA::Object_ptr object(const std::string& key) const;
+  // A new reference to PortPeer's port "Peer0.<name>".
   RTC::PortService_ptr port(const std::string& name) const;
 
   void kill();      // SIGKILL, then reaps the child

@@ -1,0 +1,105 @@
+// Ports registered by components hosted in a manager process, connected by
+// this process as a tool connects them. Talker and Listener share the host,
+// so their connections run through the same connect path as collocated
+// calls.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <rtm/InPort.h>
+#include <rtm/idl/BasicDataTypeSkel.h>
+
+#include "OrbEnvironment.h"
+#include "PeerProcess.h"
+#include "PortTestSupport.h"
+#include "rtm/NVUtil.h"
+
+namespace {
+
+using porttest::connectorCount;
+using porttest::dataProps;
+using porttest::stringValue;
+
+// The port of comp whose profile name is name; nil when there is none.
+RTC::PortService_ptr portNamed(RTC::RTObject_ptr comp, const char* name) {
+  RTC::PortServiceList_var ports = comp->get_ports();
+  for (CORBA::ULong i = 0; i < ports->length(); ++i) {
+    RTC::PortProfile_var profile = ports[i]->get_port_profile();
+    if (std::string(profile->name) == name) return RTC::PortService::_duplicate(ports[i]);
+  }
+  return RTC::PortService::_nil();
+}
+
+class ComponentPorts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_host = std::make_unique<porttest::PeerProcess>(
+        PORT_COMPONENT_HOST_EXECUTABLE, testorb::orb(),
+        std::vector<std::string>{"-o", "naming.enable: NO", "-o", "corba.endpoints: 127.0.0.1:",
+                                 "-o", "exec_cxt.periodic.rate: 200"});
+    CORBA::Object_var talker = m_host->object("Talker0");
+    CORBA::Object_var listener = m_host->object("Listener0");
+    m_talker = RTC::RTObject::_narrow(talker);
+    m_listener = RTC::RTObject::_narrow(listener);
+  }
+
+  void activate(RTC::RTObject_ptr comp) {
+    RTC::ExecutionContextList_var ecs = comp->get_owned_contexts();
+    ASSERT_EQ(ecs->length(), 1u);
+    ASSERT_EQ(ecs[0]->activate_component(comp), RTC::RTC_OK);
+  }
+
+  std::unique_ptr<porttest::PeerProcess> m_host;
+  RTC::RTObject_var m_talker;
+  RTC::RTObject_var m_listener;
+};
+
+TEST_F(ComponentPorts, AreListedOnTheComponentProfileWithTheirStandardProperties) {
+  RTC::ComponentProfile_var profile = m_listener->get_component_profile();
+  std::vector<std::string> names;
+  for (CORBA::ULong i = 0; i < profile->port_profiles.length(); ++i) {
+    names.emplace_back(profile->port_profiles[i].name.in());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Listener0.in", "Listener0.echo", "Listener0.service"}));
+  EXPECT_EQ(stringValue(profile->port_profiles[0].properties, "port.port_type"), "DataInPort");
+  EXPECT_EQ(stringValue(profile->port_profiles[1].properties, "dataport.data_type"), "TimedString");
+  EXPECT_EQ(stringValue(profile->port_profiles[2].properties, "port.port_type"), "CorbaPort");
+  EXPECT_TRUE(profile->port_profiles[0].owner->_is_equivalent(m_listener));
+}
+
+TEST_F(ComponentPorts, DataAndServiceConnectionsWorkBetweenComponentsOfOneProcess) {
+  RTC::PortService_var talkerOut = portNamed(m_talker, "Talker0.out");
+  RTC::PortService_var listenerIn = portNamed(m_listener, "Listener0.in");
+  RTC::PortService_var echo = portNamed(m_listener, "Listener0.echo");
+  RTC::PortService_var provider = portNamed(m_talker, "Talker0.service");
+  RTC::PortService_var consumer = portNamed(m_listener, "Listener0.service");
+
+  RTC::ConnectorProfile data =
+      porttest::profile({talkerOut.in(), listenerIn.in()}, dataProps("new", "TimedString"));
+  ASSERT_EQ(talkerOut->connect(data), RTC::RTC_OK);
+  RTC::ConnectorProfile service =
+      porttest::profile({consumer.in(), provider.in()}, {{"port.port_type", "CorbaPort"}});
+  ASSERT_EQ(consumer->connect(service), RTC::RTC_OK);
+  RTC::TimedString echoed{};
+  RTC::InPort<RTC::TimedString> ours("echoed", echoed);
+  RTC::ConnectorProfile back =
+      porttest::profile({echo.in(), ours.getPortRef()}, dataProps("flush", "TimedString"));
+  ASSERT_EQ(echo->connect(back), RTC::RTC_OK);
+
+  activate(m_talker);
+  activate(m_listener);
+  ASSERT_TRUE(porttest::eventually([&] {
+    while (ours.isNew()) ours.read();
+    return std::string(echoed.data.in()).find(" / areas 30") != std::string::npos;
+  })) << echoed.data.in();
+  EXPECT_EQ(std::string(echoed.data.in()).compare(0, 5, "tick "), 0);
+
+  // The listener exits: its ports disconnect everything they held.
+  EXPECT_EQ(m_listener->exit(), RTC::RTC_OK);
+  EXPECT_TRUE(porttest::eventually([&] {
+    return connectorCount(talkerOut) == 0u && connectorCount(provider) == 0u &&
+           connectorCount(ours.getPortRef()) == 0u;
+  }));
+}
+
+}  // namespace
