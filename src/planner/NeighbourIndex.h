@@ -25,12 +25,15 @@ struct NeighbourRef {
 
 // Adjacency of one area list read from the border lists: area positions
 // grouped by id, and per area its distinct neighbour ids sorted by id. Ids
-// that no area carries are left out: they name no candidate. Built by adding
-// the areas in list order, then finish().
+// that no area carries are left out: they name no candidate. Built from the
+// ids of all areas, then by adding the areas in list order, then finish().
 class NeighbourIndex {
  public:
-  void reserve(std::size_t areaCount, std::size_t borderCount);
+  NeighbourIndex() = default;
+  NeighbourIndex(std::vector<int> ids, std::size_t borderCount);
+
   void add(const Area& area);
+  // Drops what only the building needed.
   void finish();
 
   const NeighbourRef* begin(int area) const { return m_refs.data() + m_offsets[area]; }
@@ -42,12 +45,21 @@ class NeighbourIndex {
   int idOf(int area) const { return m_ids[area]; }
 
  private:
+  // Range in m_carriers of the areas carrying `id`; empty when none does.
+  std::pair<std::uint32_t, std::uint32_t> carriersOf(int id) const;
+
   std::vector<int> m_ids;
   std::vector<std::uint32_t> m_offsets{0};
   std::vector<NeighbourRef> m_refs;
   std::vector<int> m_refIds;  // m_refs[k].id again, compact for the walks of find()
   std::vector<int> m_carriers;
-  std::vector<std::pair<int, int>> m_named;  // scratch of add(): (neighbour id, entry)
+
+  // Building only: the ids in carrier order, and a direct table from id to
+  // carrier range when the ids are dense (else a binary search).
+  std::vector<int> m_sortedIds;
+  int m_minId = 0;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> m_idTable;
+  std::vector<std::pair<int, int>> m_named;  // (neighbour id, entry) of one area
 };
 
 }  // namespace itinerix

@@ -10,11 +10,14 @@ namespace itinerix {
 
 RoutePlanner::RoutePlanner(std::vector<Area> areas, double robotVelocity, double constB)
     : m_robotVelocity(robotVelocity), m_constB(constB), m_areas(std::move(areas)) {
+  std::vector<int> ids;
+  ids.reserve(m_areas.size());
   std::size_t borderCount = 0;
   for (const Area& area : m_areas) {
+    ids.push_back(area.getId());
     borderCount += area.borders().size();
   }
-  m_neighbours.reserve(m_areas.size(), borderCount);
+  m_neighbours = NeighbourIndex(std::move(ids), borderCount);
   m_locator.reserve(m_areas.size());
   m_speeds.reserve(m_areas.size());
   // One pass over the areas feeds every index: the map is far larger than the caches.

@@ -14,7 +14,13 @@ Line2 segment(double x1, double y1, double x2, double y2) {
 }
 
 NeighbourIndex indexOf(const std::vector<Area>& areas) {
-  NeighbourIndex index;
+  std::vector<int> ids;
+  std::size_t borders = 0;
+  for (const Area& area : areas) {
+    ids.push_back(area.getId());
+    borders += area.borders().size();
+  }
+  NeighbourIndex index(ids, borders);
   for (const Area& area : areas) {
     index.add(area);
   }

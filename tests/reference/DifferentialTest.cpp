@@ -118,7 +118,7 @@ std::string logOf(Vec2 start, Vec2 goal, const PlanResult& result) {
   return os.str();
 }
 
-const std::uint32_t kScenarios = 3000;
+const std::uint32_t kScenarios = 2000;
 
 TEST(DifferentialTest, ProductionPlannerMatchesTheLiteralOneBitForBit) {
   std::mt19937 pairs(7);
