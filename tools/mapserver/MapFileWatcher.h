@@ -1,0 +1,58 @@
+// Decides when a map file has to be read again and reads it: on the first
+// check, when the path changes, and when the file's identity (device, inode,
+// size, modification and status-change times) differs from the last attempt.
+// A file that stays the same - good, broken or missing - is not read again,
+// so a broken file is reported once per change.
+#ifndef ITINERIX_TOOLS_MAPSERVER_MAPFILEWATCHER_H
+#define ITINERIX_TOOLS_MAPSERVER_MAPFILEWATCHER_H
+
+#include <ctime>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "ZUV.hh"
+
+namespace itinerix {
+
+enum class MapCheckOutcome { Unchanged, Loaded, Failed };
+
+const char* toString(MapCheckOutcome outcome);
+std::ostream& operator<<(std::ostream& os, MapCheckOutcome outcome);
+
+struct MapCheck {
+  MapCheckOutcome outcome = MapCheckOutcome::Unchanged;
+  // Loaded: the whole map as written in the file, and its planner warnings.
+  std::shared_ptr<const ZUV::TimedAreaInfo> map;
+  std::vector<std::string> warnings;
+  // Failed: one line naming the file, the place and the problem.
+  std::string error;
+};
+
+class MapFileWatcher {
+ public:
+  MapCheck check(const std::string& path);
+
+ private:
+  struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const FileIdentity& other) const;
+  };
+  static FileIdentity identityOf(const std::string& path);
+
+  bool m_checked = false;
+  std::string m_path;
+  FileIdentity m_identity;
+};
+
+}  // namespace itinerix
+
+#endif  // ITINERIX_TOOLS_MAPSERVER_MAPFILEWATCHER_H

@@ -1,0 +1,93 @@
+#include <iostream>
+
+#include <rtm/DataOutPort.h>
+
+#include "Commands.h"
+#include "LocalConnection.h"
+#include "RemoteComponent.h"
+#include "RtctlError.h"
+#include "VEQ.hh"
+
+namespace rtctl {
+namespace {
+
+// "X,Y" or "X,Y,HEADING" (radians; 0 when left out).
+RTC::Pose2D parsePose(const std::string& text) {
+  std::vector<std::string> parts;
+  std::string::size_type begin = 0;
+  while (true) {
+    const std::string::size_type comma = text.find(',', begin);
+    parts.push_back(text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin));
+    if (comma == std::string::npos) break;
+    begin = comma + 1;
+  }
+  if (parts.size() < 2 || parts.size() > 3) {
+    throw RtctlError(ExitStatus::Usage, "pose \"" + text + "\": expected X,Y or X,Y,HEADING");
+  }
+  RTC::Pose2D pose;
+  pose.position.x = parseNumber(parts[0], "pose \"" + text + "\" x");
+  pose.position.y = parseNumber(parts[1], "pose \"" + text + "\" y");
+  pose.heading = parts.size() == 3 ? parseNumber(parts[2], "pose \"" + text + "\" heading") : 0.0;
+  return pose;
+}
+
+// The component and its input port; defaultPort when the address names none.
+struct Target {
+  Address address;
+  RemotePort port;
+  std::string label;
+};
+
+Target targetOf(Session& session, const std::string& text, const std::string& defaultPort) {
+  Target target;
+  target.address = parseAddress(text);
+  if (target.address.port.empty()) target.address.port = defaultPort;
+  target.port = findPort(session.resolve(target.address), target.address.port);
+  target.label = target.address.text();
+  if (target.port.portType != "DataInPort") {
+    throw RtctlError(ExitStatus::Failed, target.label + " is a " + target.port.portType + ", not an input port");
+  }
+  return target;
+}
+
+// One sample through a connection of its own, delivered when this returns.
+template <typename Sample>
+void sendOnce(const Target& target, Sample& sample) {
+  RTC::OutPort<Sample> port("send", sample);
+  prepareLocalPort(port);
+  {
+    LocalConnection connection(port, target.port, target.label);
+    setTimestamp(sample);
+    if (!port.write()) throw RtctlError(ExitStatus::Failed, target.label + " did not accept the sample");
+  }
+  port.shutdownPort();
+}
+
+}  // namespace
+
+void runSendStart(Session& session, const Arguments& args) {
+  requireCount("send-start", args, 2, 2);
+  VEQ::TimedPose2D sample;
+  sample.data = parsePose(args[1]);
+  const Target target = targetOf(session, args[0], "start");
+  sendOnce(target, sample);
+  std::cout << "sent to " << target.label << ": ( " << sample.data.position.x << ", " << sample.data.position.y
+            << " ) heading " << sample.data.heading << std::endl;
+}
+
+void runSendGoal(Session& session, const Arguments& args) {
+  requireCount("send-goal", args, 2, args.size() < 2 ? 2 : args.size());
+  VEQ::TimedPose2DSeq sample;
+  const bool empty = args[1] == "--empty";
+  if (empty) {
+    requireCount("send-goal", args, 2, 2);
+  } else {
+    sample.data.length(static_cast<CORBA::ULong>(args.size() - 1));
+    for (std::size_t i = 1; i < args.size(); ++i) sample.data[static_cast<CORBA::ULong>(i - 1)] = parsePose(args[i]);
+  }
+  const Target target = targetOf(session, args[0], "goal");
+  sendOnce(target, sample);
+  std::cout << "sent to " << target.label << ": " << sample.data.length() << " goal poses" << std::endl;
+}
+
+}  // namespace rtctl

@@ -1,0 +1,55 @@
+// The client side of rtctl: the layer's manager (ORB and POA for the local
+// ports, nothing registered anywhere), the naming services it has talked to,
+// and the remote objects an address leads to.
+#ifndef ITINERIX_TOOLS_RTCTL_SESSION_H
+#define ITINERIX_TOOLS_RTCTL_SESSION_H
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <rtm/CorbaNaming.h>
+#include <rtm/Manager.h>
+#include <rtm/idl/RTCStub.h>
+
+#include "Address.h"
+
+namespace rtctl {
+
+struct SessionOptions {
+  std::string nameServer = "127.0.0.1:2809";
+  std::string endpoint = "127.0.0.1";  // where the local ports listen
+  double callTimeout = 10.0;           // seconds per remote call
+};
+
+struct ResolvedComponent {
+  std::string path;  // full name path in the naming service
+  RTC::RTObject_var object;
+};
+
+class Session {
+ public:
+  explicit Session(const SessionOptions& options);
+  // Stops the manager; the local ports must be gone by then.
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  const SessionOptions& options() const { return m_options; }
+  CORBA::ORB_ptr orb();
+  // The naming service of the address, or --ns; RtctlError (Unreachable)
+  // when it does not answer.
+  RTC::CorbaNaming& naming(const std::string& nameServer);
+  std::string nameServerOf(const Address& address) const;
+  // The component the address names; RtctlError NotFound / Unreachable.
+  ResolvedComponent resolve(const Address& address);
+
+ private:
+  SessionOptions m_options;
+  RTC::Manager* m_manager = nullptr;
+  std::map<std::string, std::unique_ptr<RTC::CorbaNaming>> m_namings;
+};
+
+}  // namespace rtctl
+
+#endif  // ITINERIX_TOOLS_RTCTL_SESSION_H

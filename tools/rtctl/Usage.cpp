@@ -1,0 +1,44 @@
+#include "Usage.h"
+
+namespace rtctl {
+
+const char* const kUsage =
+    R"(usage: rtctl [--ns HOST:PORT] [--endpoint HOST] [--timeout SECONDS] COMMAND ARGS...
+Operates RT-components registered in a CORBA naming service.
+
+Commands:
+  list [CONTEXT]                     every name below CONTEXT (default: all) with its state
+  show COMP [ports|state|config|connections]
+                                     profile, state, ports, connections, configuration sets
+  connect COMP:PORT COMP:PORT [KEY=VALUE ...]
+                                     connect two data ports (push, corba_cdr, "new") or two
+                                     service ports; KEY=VALUE adds connector properties
+                                     (name=TEXT names the connector)
+  disconnect COMP:PORT [COMP:PORT]   remove the port's connections (with that peer only)
+  activate COMP | deactivate COMP | reset COMP
+                                     change the state in the first execution context and wait
+                                     until it is reached
+  set COMP PARAM VALUE [--set SET]   change one configuration value (default: the active set)
+  send-start COMP[:PORT] X,Y[,H]     write one TimedPose2D (default port "start")
+  send-goal COMP[:PORT] X,Y[,H] [X,Y[,H] ...] | --empty
+                                     write one TimedPose2DSeq (default port "goal")
+  watch COMP:PORT [COMP:PORT ...] [--count N] [--wait SECONDS] [--json]
+                                     print what arrives on output ports until N samples have
+                                     arrived on each (default: until Ctrl-C) or SECONDS pass
+  exit COMP                          end the component
+
+COMP is an instance name such as Itinerix0 (looked up in the whole naming service) or a
+name path such as myhost.host_cxt/Itinerix0.rtc, optionally prefixed by HOST:PORT/ to use
+another naming service. Headings are in radians.
+
+Options:
+  --ns HOST:PORT       naming service (default 127.0.0.1:2809, or $RTCTL_NS)
+  --endpoint HOST      address where send-* and watch listen for the component (default 127.0.0.1)
+  --timeout SECONDS    limit for each remote call and state change (default 10)
+  --help               this text
+
+Exit status: 0 done, 1 refused or not completed, 2 bad command line, 3 unknown component,
+port, parameter or set, 4 naming service or component not reachable.
+)";
+
+}  // namespace rtctl
