@@ -2,13 +2,42 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
 #include "MapFile.h"
 #include "MapWarnings.h"
 
 namespace itinerix {
 namespace {
 
+const time_t kSettleSeconds = 2;
+
 bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// The file's bytes, or false with the reason in error.
+bool readWhole(const std::string& path, std::string& text, std::string& error) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    error = path + ": cannot read: is a directory";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot open: " + std::strerror(errno);
+    return false;
+  }
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) {
+    error = path + ": cannot read: " + std::strerror(errno);
+    return false;
+  }
+  text = bytes.str();
+  return true;
+}
 
 }  // namespace
 
@@ -46,22 +75,46 @@ MapFileWatcher::FileIdentity MapFileWatcher::identityOf(const std::string& path)
   return identity;
 }
 
+bool MapFileWatcher::recentlyModified(const FileIdentity& identity) {
+  const time_t now = std::time(nullptr);
+  return identity.exists && (now - identity.modified.tv_sec < kSettleSeconds || now - identity.changed.tv_sec < kSettleSeconds);
+}
+
 MapCheck MapFileWatcher::check(const std::string& path) {
-  // Taken before reading: a write that lands during the read changes the
-  // identity again, so the next check reads the finished file.
-  const FileIdentity identity = identityOf(path);
   MapCheck result;
-  if (m_checked && path == m_path && identity == m_identity) return result;
-  m_checked = true;
-  m_path = path;
-  m_identity = identity;
   if (path.empty()) {
+    if (m_checked && m_path.empty()) return result;
+    m_checked = true;
+    m_path.clear();
     result.outcome = MapCheckOutcome::Failed;
     result.error = "no map file configured (parameter map_file is empty)";
     return result;
   }
+  // Taken before reading: a write that lands during the read changes the
+  // identity again, so the next check reads the finished file.
+  const FileIdentity identity = identityOf(path);
+  const bool samePath = m_checked && path == m_path;
+  if (samePath && identity == m_identity && !recentlyModified(identity)) return result;
+
+  std::string text;
+  std::string readError;
+  const bool readable = readWhole(path, text, readError);
+  const bool sameOutcome = samePath && readable == m_readable && (readable ? text == m_text : readError == m_readError);
+  m_checked = true;
+  m_path = path;
+  m_identity = identity;
+  m_readable = readable;
+  m_readError = readError;
+  if (sameOutcome) return result;
+  if (!readable) {
+    m_text.clear();
+    result.outcome = MapCheckOutcome::Failed;
+    result.error = readError;
+    return result;
+  }
+  m_text = std::move(text);
   try {
-    auto map = std::make_shared<const ZUV::TimedAreaInfo>(loadMapFile(path));
+    auto map = std::make_shared<const ZUV::TimedAreaInfo>(parseMapText(m_text, path));
     result.warnings = mapWarnings(*map);
     result.map = std::move(map);
     result.outcome = MapCheckOutcome::Loaded;

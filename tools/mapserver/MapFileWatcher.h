@@ -1,8 +1,10 @@
-// Decides when a map file has to be read again and reads it: on the first
-// check, when the path changes, and when the file's identity (device, inode,
-// size, modification and status-change times) differs from the last attempt.
-// A file that stays the same - good, broken or missing - is not read again,
-// so a broken file is reported once per change.
+// Decides when a map file has to be read again and reads it. The file's
+// identity (device, inode, size, modification and status-change times) is
+// the cheap test; the bytes decide: a file whose bytes equal those of the
+// last attempt is Unchanged, whatever its time stamps. A file modified
+// within the last two seconds is read again at the next check, because a
+// rewrite inside one time-stamp tick can keep its identity. A file that
+// stays the same - good, broken or missing - is reported once.
 #ifndef ITINERIX_TOOLS_MAPSERVER_MAPFILEWATCHER_H
 #define ITINERIX_TOOLS_MAPSERVER_MAPFILEWATCHER_H
 
@@ -47,10 +49,15 @@ class MapFileWatcher {
     bool operator==(const FileIdentity& other) const;
   };
   static FileIdentity identityOf(const std::string& path);
+  static bool recentlyModified(const FileIdentity& identity);
 
   bool m_checked = false;
   std::string m_path;
   FileIdentity m_identity;
+  // The outcome of the last attempt, repeated as Unchanged while it holds.
+  bool m_readable = false;
+  std::string m_text;
+  std::string m_readError;
 };
 
 }  // namespace itinerix
