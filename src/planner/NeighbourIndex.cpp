@@ -6,6 +6,8 @@
 
 namespace itinerix {
 
+constexpr std::uint32_t NeighbourRef::kSameAsFirst;
+
 NeighbourIndex::NeighbourIndex(std::vector<int> ids, std::size_t borderCount)
     : m_ids(std::move(ids)) {
   const std::size_t n = m_ids.size();
@@ -74,9 +76,13 @@ void NeighbourIndex::add(const Area& area) {
     }
     const std::pair<std::uint32_t, std::uint32_t> carried = carriersOf(m_named[k].first);
     if (carried.first != carried.second) {
-      m_refs.push_back(NeighbourRef{m_named[k].first, carried.first, carried.second,
-                                    borders[m_named[k].second].border.midpoint(),
-                                    borders[m_named[last].second].border.midpoint()});
+      NeighbourRef ref{m_named[k].first, carried.first, carried.second, NeighbourRef::kSameAsFirst,
+                       borders[m_named[k].second].border.midpoint()};
+      if (last != k) {
+        ref.lastMidpointSlot = static_cast<std::uint32_t>(m_lastMidpoints.size());
+        m_lastMidpoints.push_back(borders[m_named[last].second].border.midpoint());
+      }
+      m_refs.push_back(ref);
       m_refIds.push_back(m_named[k].first);
     }
     k = last + 1;

@@ -12,15 +12,18 @@
 namespace itinerix {
 
 // One distinct neighbour id named in an area's border list, with the
-// midpoint of the first entry naming it (what getBorder and hasBorder see),
-// that of the last one (what getBorderDistance measures) and the areas that
-// carry the id.
+// midpoint of the first entry naming it (what getBorder and hasBorder see)
+// and the areas that carry the id. The midpoint of the last entry naming it
+// (what getBorderDistance measures) is the same unless the id is named twice;
+// NeighbourIndex::lastMidpoint() gives it.
 struct NeighbourRef {
   int id;
   std::uint32_t carriersBegin;  // range in NeighbourIndex::carriers()
   std::uint32_t carriersEnd;
+  std::uint32_t lastMidpointSlot;  // kSameAsFirst, or a slot of the index's own list
   Vec2 firstMidpoint;
-  Vec2 lastMidpoint;
+
+  static constexpr std::uint32_t kSameAsFirst = static_cast<std::uint32_t>(-1);
 };
 
 // Adjacency of one area list read from the border lists: area positions
@@ -43,6 +46,11 @@ class NeighbourIndex {
   // Area positions ordered by (id, position).
   const std::vector<int>& carriers() const { return m_carriers; }
   int idOf(int area) const { return m_ids[area]; }
+  Vec2 lastMidpoint(const NeighbourRef& ref) const {
+    return ref.lastMidpointSlot == NeighbourRef::kSameAsFirst
+               ? ref.firstMidpoint
+               : m_lastMidpoints[ref.lastMidpointSlot];
+  }
 
  private:
   // Range in m_carriers of the areas carrying `id`; empty when none does.
@@ -53,6 +61,7 @@ class NeighbourIndex {
   std::vector<NeighbourRef> m_refs;
   std::vector<int> m_refIds;  // m_refs[k].id again, compact for the walks of find()
   std::vector<int> m_carriers;
+  std::vector<Vec2> m_lastMidpoints;  // of ids named more than once
 
   // Building only: the ids in carrier order, and a direct table from id to
   // carrier range when the ids are dense (else a binary search).

@@ -107,23 +107,26 @@ void RoutePlanner::expand(SearchState& state, int cur, Vec2 goal,
       }
     }
   }
+  if (candidates.empty()) {
+    return;
+  }
   // The literal scan visits candidates in ascending position; there are few.
   for (std::size_t k = 1; k < candidates.size(); ++k) {
     for (std::size_t i = k; i > 0 && candidates[i].index < candidates[i - 1].index; --i) {
       std::swap(candidates[i], candidates[i - 1]);
     }
   }
-
   const NeighbourRef* fromParent =
       m_neighbours.find(cur, m_neighbours.idOf(state.nodes[cur].parent));
   const double costHere = state.nodes[cur].cost;
   for (const Candidate& candidate : candidates) {
     const NeighbourRef& towards = *candidate.ref;
     // getBorderDistance: the last entries of both ids, 0 when one is missing.
-    const double d =
-        fromParent == nullptr
-            ? 0
-            : Line2::fromPoints(towards.lastMidpoint, fromParent->lastMidpoint).length();
+    const double d = fromParent == nullptr
+                         ? 0
+                         : Line2::fromPoints(m_neighbours.lastMidpoint(towards),
+                                             m_neighbours.lastMidpoint(*fromParent))
+                               .length();
     const Vec2 mid = towards.firstMidpoint;
     SearchNode& node = state.nodes[candidate.index];
     node.cost = costHere + d / speed;

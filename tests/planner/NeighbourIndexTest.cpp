@@ -44,8 +44,10 @@ TEST(NeighbourIndexTest, OneRefPerKnownIdWithFirstAndLastMidpoints) {
   EXPECT_EQ(to9.id, 9);
   EXPECT_EQ(to9.firstMidpoint.x, 1);
   EXPECT_EQ(to9.firstMidpoint.y, 0);
-  EXPECT_EQ(to9.lastMidpoint.x, 4);
-  EXPECT_EQ(to9.lastMidpoint.y, 5);
+  EXPECT_EQ(index.lastMidpoint(to9).x, 4);
+  EXPECT_EQ(index.lastMidpoint(to9).y, 5);
+  EXPECT_EQ(index.lastMidpoint(to7).x, 0);
+  EXPECT_EQ(index.lastMidpoint(to7).y, 1);
   // Both areas carrying 9, in list order.
   ASSERT_EQ(to9.carriersEnd - to9.carriersBegin, 2u);
   EXPECT_EQ(index.carriers()[to9.carriersBegin], 2);
