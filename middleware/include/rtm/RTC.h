@@ -19,6 +19,8 @@
 
 namespace RTC {
 typedef coil::Properties Properties;
-}
+// An execution context handle (RTObject.h is where components look for it).
+typedef ExecutionContextHandle_t UniqueId;
+}  // namespace RTC
 
 #endif  // RTM_RTC_H

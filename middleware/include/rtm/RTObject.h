@@ -27,8 +27,6 @@ namespace RTC {
 
 class Manager;
 
-typedef ExecutionContextHandle_t UniqueId;
-
 class RTObject_impl : public virtual POA_OpenRTM::DataFlowComponent,
                       public virtual PortableServer::RefCountServantBase {
  public:

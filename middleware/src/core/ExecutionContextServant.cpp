@@ -13,7 +13,11 @@ const Logger rtclog("ExecutionContext");
 template <class Skeleton>
 class ExecutionContextServant : public virtual Skeleton {
  public:
-  explicit ExecutionContextServant(std::shared_ptr<ExecutionContextEngine> engine)
+  // Not inlined: GCC 12 with the sanitizers misreads the virtual-base
+  // layout of the skeletons when this is inlined next to the new-expression
+  // (a false -Warray-bounds).
+  __attribute__((noinline)) explicit ExecutionContextServant(
+      std::shared_ptr<ExecutionContextEngine> engine)
       : m_engine(std::move(engine)) {}
 
   CORBA::Boolean is_running() override { return m_engine->isRunning(); }
@@ -81,8 +85,10 @@ typedef ExecutionContextServant<POA_RTC::ExecutionContextService> PeriodicExecut
 class ExtTrigExecutionContextServant
     : public ExecutionContextServant<POA_OpenRTM::ExtTrigExecutionContextService> {
  public:
-  using ExecutionContextServant<
-      POA_OpenRTM::ExtTrigExecutionContextService>::ExecutionContextServant;
+  // Not inlined, for the reason given above.
+  __attribute__((noinline)) explicit ExtTrigExecutionContextServant(
+      std::shared_ptr<ExecutionContextEngine> engine)
+      : ExecutionContextServant<POA_OpenRTM::ExtTrigExecutionContextService>(std::move(engine)) {}
   void tick() override { m_engine->tick(); }
 };
 

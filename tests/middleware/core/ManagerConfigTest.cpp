@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/ManagerConfig.h"
+
+namespace {
+
+typedef std::vector<std::pair<std::string, std::string>> Settings;
+
+bool parse(std::vector<std::string> args, RTC::core::CommandLine& commandLine, std::string& error) {
+  args.insert(args.begin(), "host");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(&arg[0]);
+  return RTC::core::parseCommandLine(static_cast<int>(argv.size()), argv.data(), commandLine,
+                                     error);
+}
+
+TEST(CommandLineTest, OptionsBecomeSettingsInOrder) {
+  RTC::core::CommandLine commandLine;
+  std::string error;
+  ASSERT_TRUE(parse({"-f", "my.conf", "-o", " a.b : c:d ", "-ohost:x", "-p", "2810", "-a", "-d",
+                     "-i", "-l", "legacy"},
+                    commandLine, error))
+      << error;
+  EXPECT_EQ(commandLine.configFile, "my.conf");
+  EXPECT_TRUE(commandLine.ignoreMissingFile);
+  EXPECT_EQ(commandLine.overrides, (Settings{{"a.b", "c:d"},
+                                             {"host", "x"},
+                                             {"corba.endpoints", ":2810"},
+                                             {"manager.corba_servant", "NO"},
+                                             {"manager.is_master", "YES"}}));
+}
+
+TEST(CommandLineTest, OverrideKeysAndValuesAreUnescaped) {
+  RTC::core::CommandLine commandLine;
+  std::string error;
+  ASSERT_TRUE(parse({"-o", "a\\tb: x\\ny"}, commandLine, error)) << error;
+  EXPECT_EQ(commandLine.overrides, (Settings{{"a\tb", "x\ny"}}));
+}
+
+TEST(CommandLineTest, PortZeroAndTheLargestAreAccepted) {
+  RTC::core::CommandLine commandLine;
+  std::string error;
+  EXPECT_TRUE(parse({"-p", "0", "-p", "65535"}, commandLine, error)) << error;
+  EXPECT_FALSE(parse({"-p", "65536"}, commandLine, error));
+  EXPECT_FALSE(parse({"-p", "-1"}, commandLine, error));
+  EXPECT_FALSE(parse({"-o", ": value"}, commandLine, error));
+}
+
+struct OrbCase {
+  const char* name;
+  Settings config;
+  std::vector<std::string> expected;
+};
+
+class OrbArgumentsTest : public ::testing::TestWithParam<OrbCase> {};
+
+TEST_P(OrbArgumentsTest, FollowCorbaArgsAndEndpoints) {
+  coil::Properties config = RTC::core::defaultConfig();
+  for (const auto& setting : GetParam().config) config.setProperty(setting.first, setting.second);
+  EXPECT_EQ(RTC::core::orbArguments(config), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, OrbArgumentsTest,
+    ::testing::Values(
+        OrbCase{"Defaults", {}, {}},
+        OrbCase{"CorbaArgsSplitAtBlanks",
+                {{"corba.args", " -ORBclientCallTimeOutPeriod 10000\t-ORBgiopMaxMsgSize 3145728 "}},
+                {"-ORBclientCallTimeOutPeriod", "10000", "-ORBgiopMaxMsgSize", "3145728"}},
+        OrbCase{"HostAndPort",
+                {{"corba.endpoints", "127.0.0.1:2810, :2811,myhost"}},
+                {"-ORBendPoint", "giop:tcp:127.0.0.1:2810", "-ORBendPoint", "giop:tcp::2811",
+                 "-ORBendPoint", "giop:tcp:myhost:"}},
+        OrbCase{"FullAddressAndAll",
+                {{"corba.endpoints", "giop:unix:/tmp/x,all"}},
+                {"-ORBendPoint", "giop:unix:/tmp/x", "-ORBendPointPublish", "all(addr)"}},
+        OrbCase{"ObsoleteSingleEndpoint",
+                {{"corba.endpoint", ":5000"}},
+                {"-ORBendPoint", "giop:tcp::5000"}},
+        OrbCase{"EndpointsWinOverEndpoint",
+                {{"corba.endpoint", ":5000"}, {"corba.endpoints", ":6000"}},
+                {"-ORBendPoint", "giop:tcp::6000"}}),
+    [](const ::testing::TestParamInfo<OrbCase>& test) { return std::string(test.param.name); });
+
+TEST(ManagerConfigTest, DefaultsAreDefaultValues) {
+  const coil::Properties config = RTC::core::defaultConfig();
+  EXPECT_EQ(config.getProperty("naming.formats"), "%h.host_cxt/%n.rtc");
+  EXPECT_EQ(config.getProperty("corba.nameservers"), "localhost");
+  EXPECT_EQ(config.getProperty("exec_cxt.periodic.rate"), "1000");
+  EXPECT_EQ(config.getProperty("manager.shutdown_on_nortcs"), "YES");
+  EXPECT_STREQ(config.findNode("naming.formats")->getValue(), "");
+}
+
+struct YesCase {
+  const char* text;
+  bool yes;
+};
+
+class IsYesTest : public ::testing::TestWithParam<YesCase> {};
+
+TEST_P(IsYesTest, AcceptsTheUsualSpellings) {
+  EXPECT_EQ(RTC::core::isYes(GetParam().text), GetParam().yes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, IsYesTest,
+                         ::testing::Values(YesCase{"YES", true}, YesCase{"yes", true},
+                                           YesCase{" Yes ", true}, YesCase{"true", true},
+                                           YesCase{"1", true}, YesCase{"NO", false},
+                                           YesCase{"", false}, YesCase{"yess", false}));
+
+}  // namespace
