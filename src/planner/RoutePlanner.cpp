@@ -68,6 +68,9 @@ SearchState RoutePlanner::search(Vec2 start, Vec2 goal) const {
 SearchState RoutePlanner::seedSearch(Vec2 start, Vec2 goal) const {
   const int s = getAreaIndex(start);
   SearchState state(s, getAreaIndex(goal), m_areas.size());
+  if (s == kNoArea) {
+    return state;  // nothing to seed from; the search ends at once
+  }
   const double speed = m_speeds[s];
   if (!(speed <= 0)) {
     const int startId = m_neighbours.idOf(s);

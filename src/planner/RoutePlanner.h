@@ -34,7 +34,8 @@ class RoutePlanner {
 
   // The search behind searchRoute, for inspection: seeds from the start's
   // area and runs until the goal's area is taken (then it is closed) or the
-  // queue is empty. Both points must lie in areas, in different ones.
+  // queue is empty. Meant for points in two different areas; a start in no
+  // area gives an unseeded state.
   SearchState search(Vec2 start, Vec2 goal) const;
 
   const std::vector<Area>& areas() const { return m_areas; }
