@@ -22,7 +22,19 @@ TEST_F(ComponentObjectTest, ProfileComesFromTheFactoryProfile) {
   EXPECT_STREQ(profile->vendor, "itinerix-tests");
   EXPECT_STREQ(profile->category, "tests");
   EXPECT_TRUE(CORBA::is_nil(profile->parent));
-  EXPECT_EQ(profile->port_profiles.length(), 0u);
+  ASSERT_EQ(profile->port_profiles.length(), 3u);
+  EXPECT_STREQ(profile->port_profiles[0].name, "Probe0.in");
+  EXPECT_STREQ(profile->port_profiles[1].name, "Probe0.out");
+  EXPECT_STREQ(profile->port_profiles[2].name, "Probe0.service");
+  EXPECT_EQ(NVUtil::toString(profile->port_profiles[0].properties, "port.port_type"), "DataInPort");
+  EXPECT_EQ(NVUtil::toString(profile->port_profiles[1].properties, "port.port_type"),
+            "DataOutPort");
+  EXPECT_EQ(NVUtil::toString(profile->port_profiles[2].properties, "port.port_type"), "CorbaPort");
+  EXPECT_TRUE(profile->port_profiles[0].owner->_is_equivalent(m_comp));
+  RTC::PortServiceList_var ports = m_comp->get_ports();
+  ASSERT_EQ(ports->length(), 3u);
+  EXPECT_TRUE(ports[1]->_is_equivalent(profile->port_profiles[1].port_ref));
+  EXPECT_TRUE(m_host->waitForOutput("ports: again refused\n"));
   EXPECT_EQ(NVUtil::toString(profile->properties, "conf.default.Speed"), "0.5");
   EXPECT_EQ(NVUtil::toString(profile->properties, "instance_name"), "Probe0");
   EXPECT_EQ(NVUtil::toString(profile->properties, "exec_cxt.periodic.type"),

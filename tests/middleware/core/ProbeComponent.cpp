@@ -52,7 +52,12 @@ void deleteProbe(RTC::RTObject_impl* rtc) { delete rtc; }
 }  // namespace
 
 ProbeComponent::ProbeComponent(RTC::Manager* manager)
-    : RTC::DataFlowComponentBase(manager), m_Speed(0.0), m_cycles(0) {}
+    : RTC::DataFlowComponentBase(manager),
+      m_Speed(0.0),
+      m_inIn("in", m_in),
+      m_outOut("out", m_out),
+      m_servicePort("service"),
+      m_cycles(0) {}
 
 ProbeComponent::~ProbeComponent() { std::cout << "event: destroyed" << std::endl; }
 
@@ -62,6 +67,11 @@ RTC::ReturnCode_t ProbeComponent::onInitialize() {
   bindParameter("Label", m_Label, "none");
   bindParameter("Mode", m_Mode, "ok");
   bindParameter("HangRef", m_HangRef, "");
+  addInPort("in", m_inIn);
+  addOutPort("out", m_outOut);
+  addPort(m_servicePort);
+  // A second registration under a taken name is refused.
+  std::cout << "ports: again " << (addInPort("in", m_inIn) ? "accepted" : "refused") << std::endl;
   if (getProperties().getProperty("fail_initialize") == "YES") return RTC::RTC_ERROR;
   return RTC::RTC_OK;
 }

@@ -8,12 +8,18 @@
 //          answers)
 // "Speed" (double, default 0.5) and "Label" (string, default "none") are
 // printed on every cycle ("cycle: <n> Speed=<value> Label=<value>"). The
-// component property "fail_initialize" = YES makes onInitialize fail.
+// component property "fail_initialize" = YES makes onInitialize fail. Its
+// ports: InPort "in" and OutPort "out" (RTC::TimedString), CorbaPort
+// "service" without interfaces.
 #ifndef TESTS_MIDDLEWARE_CORE_PROBECOMPONENT_H
 #define TESTS_MIDDLEWARE_CORE_PROBECOMPONENT_H
 
+#include <rtm/CorbaPort.h>
 #include <rtm/DataFlowComponentBase.h>
+#include <rtm/DataInPort.h>
+#include <rtm/DataOutPort.h>
 #include <rtm/Manager.h>
+#include <rtm/idl/BasicDataTypeSkel.h>
 
 #include <string>
 
@@ -39,6 +45,11 @@ class ProbeComponent : public RTC::DataFlowComponentBase {
   std::string m_Label;
   std::string m_Mode;
   std::string m_HangRef;
+  RTC::TimedString m_in;
+  RTC::InPort<RTC::TimedString> m_inIn;
+  RTC::TimedString m_out;
+  RTC::OutPort<RTC::TimedString> m_outOut;
+  RTC::CorbaPort m_servicePort;
   long m_cycles;
 };
 
