@@ -1,5 +1,6 @@
 // The type-independent part of an InPort: connectors that each get their own
-// InPortCdr object and buffer, the advertised profile, the connection checks.
+// buffer, and an InPortCdr object (push) or the peer's OutPortCdr (pull); the
+// advertised profile; the connection checks.
 #ifndef RTM_INPORTBASE_H
 #define RTM_INPORTBASE_H
 
@@ -41,7 +42,10 @@ class InPortBase : public PortBase {
  protected:
   // A fresh typed buffer for one connector, shaped by conf.
   virtual std::shared_ptr<ports::InPortReceiver> createReceiver(const coil::Properties& conf) = 0;
-  std::shared_ptr<ports::InPortReceiver> firstReceiver() const;
+  // The first connector's buffer (null without connector). For a pull
+  // connector whose buffer holds nothing unread, one sample is fetched from
+  // the peer first.
+  std::shared_ptr<ports::InPortReceiver> firstReceiver();
 
   void prepareConnect(ConnectorProfile& profile) override;
   ReturnCode_t publishInterfaces(ConnectorProfile& profile) override;
@@ -51,6 +55,7 @@ class InPortBase : public PortBase {
  private:
   struct Connector;
   std::shared_ptr<Connector> findConnector(const std::string& id) const;
+  void release(Connector& connector);
 
   const ports::DataTypeName m_dataType;
   coil::Properties m_properties;

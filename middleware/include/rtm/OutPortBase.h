@@ -1,6 +1,7 @@
-// The type-independent part of an OutPort: one publisher per connector, each
-// pushing to the connector's remote InPortCdr; a connector whose peer is lost
-// is dropped without disturbing the others.
+// The type-independent part of an OutPort: per push connector a publisher
+// that puts into the peer's InPortCdr, per pull connector a queue served by
+// an OutPortCdr object of ours; a connector whose peer is lost is dropped
+// without disturbing the others.
 #ifndef RTM_OUTPORTBASE_H
 #define RTM_OUTPORTBASE_H
 
@@ -18,14 +19,11 @@
 #include "ports/DataTypeName.h"
 
 namespace RTC {
-namespace ports {
-class TaskQueue;
-}
 
 class OutPortBase : public PortBase {
  public:
   OutPortBase(const char* name, const ports::DataTypeName& dataType);
-  // shutdownPort(), then waits for pending connector drops.
+  // shutdownPort()
   ~OutPortBase() override;
 
   // The port's options (port.outport.<name>.* over port.outport.dataport.*):
@@ -53,11 +51,14 @@ class OutPortBase : public PortBase {
 
  private:
   struct Connector;
+  std::shared_ptr<Connector> find(const std::string& id) const;
+  // Adds connector, or replaces (and releases) one of the same id.
+  void store(const std::shared_ptr<Connector>& connector);
+  void release(Connector& connector);
   void dropLost(const std::string& id);
 
   const ports::DataTypeName m_dataType;
   coil::Properties m_properties;
-  std::unique_ptr<ports::TaskQueue> m_reaper;
   mutable std::mutex m_connectorsMutex;
   std::vector<std::shared_ptr<Connector>> m_connectors;  // in connection order
   DataPortStatusList m_lastStatus;

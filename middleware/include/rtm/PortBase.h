@@ -5,6 +5,7 @@
 #ifndef RTM_PORTBASE_H
 #define RTM_PORTBASE_H
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -13,6 +14,9 @@
 #include <rtm/idl/RTCSkel.h>
 
 namespace RTC {
+namespace ports {
+class TaskQueue;
+}
 
 class PortBase : public virtual POA_RTC::PortService {
  public:
@@ -33,7 +37,8 @@ class PortBase : public virtual POA_RTC::PortService {
   // The owning component entered / left ACTIVE.
   virtual void activateInterfaces();
   virtual void deactivateInterfaces();
-  // disconnect_all(), then deactivates this port's CORBA objects. Idempotent.
+  // Waits for pending connector drops, disconnect_all(), then deactivates
+  // this port's CORBA objects. Idempotent.
   void shutdownPort();
 
   // RTC::PortService
@@ -57,6 +62,11 @@ class PortBase : public virtual POA_RTC::PortService {
   // Release what publish and subscribe made for this connector id; called
   // once per stored profile, also after a failed connect.
   virtual void unsubscribeInterfaces(const ConnectorProfile& profile) = 0;
+
+  // disconnect(id) on a worker thread: for a connector found lost on a
+  // thread that must not wait for the notify_disconnect chain. Ignored once
+  // the port shuts down.
+  void disconnectLater(const std::string& id);
 
   // PortProfile.properties: sets key to a string value, replacing it.
   void setProperty(const char* key, const char* value);
@@ -84,6 +94,7 @@ class PortBase : public virtual POA_RTC::PortService {
   PortService_var m_objref;
   PortableServer::ObjectId_var m_servantId;
   bool m_shutDown = false;
+  std::unique_ptr<ports::TaskQueue> m_reaper;
 };
 
 }  // namespace RTC

@@ -16,7 +16,7 @@ const char* toString(ByteOrder order) {
   return "?";
 }
 
-namespace detail {
+namespace cdr {
 
 AlignedView::AlignedView(const unsigned char* data, std::size_t length)
     : m_data(const_cast<unsigned char*>(data)) {
@@ -41,6 +41,6 @@ std::string trailingProblem(const cdrMemoryStream& stream, std::size_t length) {
   return std::to_string(length - used) + " octets after the end of the sample";
 }
 
-}  // namespace detail
+}  // namespace cdr
 }  // namespace ports
 }  // namespace RTC

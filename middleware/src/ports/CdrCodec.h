@@ -34,7 +34,7 @@ CdrBytes encodeCdr(const T& value, ByteOrder order) {
   return CdrBytes(begin, begin + stream.bufSize());
 }
 
-namespace detail {
+namespace cdr {
 // The octets at data, at an address that is a multiple of 8: omniORB aligns
 // relative to the address, the payload relative to its first octet.
 class AlignedView {
@@ -58,7 +58,7 @@ class BoundedInput : public cdrMemoryStream {
 };
 // Empty when the stream consumed exactly length octets.
 std::string trailingProblem(const cdrMemoryStream& stream, std::size_t length);
-}  // namespace detail
+}  // namespace cdr
 
 // Decodes one T from exactly length octets. On failure (truncated data,
 // lengths that overrun the data, trailing octets) out is untouched and the
@@ -67,8 +67,8 @@ std::string trailingProblem(const cdrMemoryStream& stream, std::size_t length);
 // allocated for it.
 template <class T>
 std::string decodeCdr(const unsigned char* data, std::size_t length, ByteOrder order, T& out) {
-  const detail::AlignedView view(data, length);
-  detail::BoundedInput stream(view.data(), length);
+  const cdr::AlignedView view(data, length);
+  cdr::BoundedInput stream(view.data(), length);
   stream.setByteSwapFlag(order == ByteOrder::Little);
   T value;
   try {
@@ -76,7 +76,7 @@ std::string decodeCdr(const unsigned char* data, std::size_t length, ByteOrder o
   } catch (const CORBA::SystemException& e) {
     return RTC::detail::describe(e);
   }
-  std::string problem = detail::trailingProblem(stream, length);
+  std::string problem = cdr::trailingProblem(stream, length);
   if (problem.empty()) out = std::move(value);
   return problem;
 }

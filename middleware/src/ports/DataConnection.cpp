@@ -1,6 +1,8 @@
 #include "ports/DataConnection.h"
 
 #include "coil/stringutil.h"
+#include "common/ExceptionText.h"
+#include "common/Orb.h"
 #include "rtm/NVUtil.h"
 
 namespace RTC {
@@ -22,14 +24,21 @@ coil::Properties connectorConf(const coil::Properties& portProps, const Connecto
   return conf;
 }
 
-ReturnCode_t checkDataConnection(const ConnectorProfile& profile, const DataTypeName& ours,
-                                 std::string& why) {
+Dataflow dataflowOf(const ConnectorProfile& profile) {
   std::string dataflow = profileValue(profile, "dataport.dataflow_type");
   coil::normalize(dataflow);
-  if (dataflow != "push") {
-    why = "dataflow type \"" + dataflow + "\" is not supported (push is)";
+  return dataflow == "pull" ? Dataflow::Pull : Dataflow::Push;
+}
+
+ReturnCode_t checkDataConnection(const ConnectorProfile& profile, const DataTypeName& ours,
+                                 Dataflow& flow, std::string& why) {
+  std::string dataflow = profileValue(profile, "dataport.dataflow_type");
+  coil::normalize(dataflow);
+  if (dataflow != "push" && dataflow != "pull") {
+    why = "dataflow type \"" + dataflow + "\" is not supported (push and pull are)";
     return BAD_PARAMETER;
   }
+  flow = dataflow == "pull" ? Dataflow::Pull : Dataflow::Push;
   const std::string interface = profileValue(profile, "dataport.interface_type");
   if (interface != "corba_cdr") {
     why = "interface type \"" + interface + "\" is not supported (corba_cdr is)";
@@ -63,6 +72,34 @@ void addDefaultByteOrder(ConnectorProfile& profile) {
   if (NVUtil::find_index(profile.properties, "dataport.serializer.cdr.endian") < 0) {
     NVUtil::appendStringValue(profile.properties, "dataport.serializer.cdr.endian", "little,big");
   }
+}
+
+CORBA::Object_ptr peerObject(const ConnectorProfile& profile, const char* iorKey,
+                             const char* refKey, std::string& why) {
+  try {
+    const std::string ior = profileValue(profile, iorKey);
+    if (ior.compare(0, 4, "IOR:") == 0) return detail::orb()->string_to_object(ior.c_str());
+    CORBA::Object_ptr borrowed = CORBA::Object::_nil();
+    if (NVUtil::find(profile.properties, refKey) >>= CORBA::Any::to_object(borrowed)) {
+      if (!CORBA::is_nil(borrowed)) return CORBA::Object::_duplicate(borrowed);
+    }
+    why = std::string("the profile holds neither ") + iorKey + " nor " + refKey;
+  } catch (const CORBA::Exception& e) {
+    why = std::string("the peer's reference is unusable: ") + RTC::detail::describe(e);
+  }
+  return CORBA::Object::_nil();
+}
+
+CORBA::ULong callTimeoutMs(const coil::Properties& conf, const char* key, const Logger& rtclog) {
+  constexpr double kDefaultSeconds = 3.0;
+  const std::string text = conf.getProperty(key);
+  double seconds = kDefaultSeconds;
+  if (!text.empty() &&
+      (!coil::stringTo(seconds, text.c_str()) || !(seconds > 0.0) || seconds > 3600.0)) {
+    RTC_WARN(("%s \"%s\" is unusable; keeping %g s", key, text.c_str(), kDefaultSeconds));
+    seconds = kDefaultSeconds;
+  }
+  return seconds * 1000.0 < 1.0 ? 1 : static_cast<CORBA::ULong>(seconds * 1000.0);
 }
 
 bool connectionLimitReached(const coil::Properties& portProps, std::size_t count) {

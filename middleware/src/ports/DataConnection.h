@@ -6,6 +6,7 @@
 #include <string>
 
 #include <coil/Properties.h>
+#include <rtm/SystemLogger.h>
 #include <rtm/idl/RTCSkel.h>
 
 #include "ports/CdrCodec.h"
@@ -15,17 +16,32 @@ namespace RTC {
 namespace ports {
 
 enum class DataPortSide { In, Out };
+// push: the OutPort puts into the InPort's InPortCdr. pull: the InPort gets
+// from the OutPort's OutPortCdr when the component reads.
+enum class Dataflow { Push, Pull };
 
 // The port's own properties, overlaid by the profile's dataport.* and then
 // dataport.inport.* or dataport.outport.*; keys without the prefix.
 coil::Properties connectorConf(const coil::Properties& portProps, const ConnectorProfile& profile,
                                DataPortSide side);
 
-// RTC_OK for a push corba_cdr connection of our data type (by simple name
-// or repository id; a profile without a data type is taken as ours);
-// BAD_PARAMETER with the reason otherwise.
+// RTC_OK for a push or pull corba_cdr connection of our data type (by
+// simple name or repository id; a profile without a data type is taken as
+// ours), with its dataflow; BAD_PARAMETER with the reason otherwise.
 ReturnCode_t checkDataConnection(const ConnectorProfile& profile, const DataTypeName& ours,
-                                 std::string& why);
+                                 Dataflow& flow, std::string& why);
+Dataflow dataflowOf(const ConnectorProfile& profile);
+
+// The peer's transfer object named in the profile: the stringified
+// reference under iorKey first (a peer may have turned the object value into
+// a string), else the object under refKey. Nil with the reason when neither
+// gives one.
+CORBA::Object_ptr peerObject(const ConnectorProfile& profile, const char* iorKey,
+                             const char* refKey, std::string& why);
+
+// The per-call timeout (ms) of the remote transfer calls, from the seconds
+// in conf's key (default 3 s); an unusable value is logged and ignored.
+CORBA::ULong callTimeoutMs(const coil::Properties& conf, const char* key, const Logger& log);
 
 // The first token of dataport.serializer.cdr.endian (any case); little
 // when the key is absent, as legacy peers send none. UNSUPPORTED with the

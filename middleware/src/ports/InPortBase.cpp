@@ -1,21 +1,47 @@
 #include "rtm/InPortBase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
+#include "common/ExceptionText.h"
 #include "ports/DataConnection.h"
 #include "ports/InPortCdrProvider.h"
 #include "ports/InPortReceiver.h"
+#include "ports/OutPortCdrConsumer.h"
 #include "ports/PortProperties.h"
 #include "ports/Servant.h"
 #include "rtm/NVUtil.h"
 
 namespace RTC {
+namespace {
 
+// The peer's OutPortCdr of a pull connector; nil with the reason.
+OpenRTM::OutPortCdr_ptr peerOutPort(const ConnectorProfile& profile, std::string& why) {
+  CORBA::Object_var obj = ports::peerObject(profile, "dataport.corba_cdr.outport_ior",
+                                            "dataport.corba_cdr.outport_ref", why);
+  if (CORBA::is_nil(obj)) return OpenRTM::OutPortCdr::_nil();
+  try {
+    OpenRTM::OutPortCdr_ptr peer = OpenRTM::OutPortCdr::_narrow(obj);
+    if (CORBA::is_nil(peer)) why = "the peer's reference is no OutPortCdr";
+    return peer;
+  } catch (const CORBA::Exception& e) {
+    why = "the peer's OutPortCdr cannot be reached: " + RTC::detail::describe(e);
+    return OpenRTM::OutPortCdr::_nil();
+  }
+}
+
+}  // namespace
+
+// Every connector has its receiver (buffer). A push connector also has the
+// InPortCdr object peers put into; a pull connector the peer's OutPortCdr
+// it gets from (set by subscribe).
 struct InPortBase::Connector {
   std::string id;
   std::shared_ptr<ports::InPortReceiver> receiver;
   PortableServer::ObjectId_var servantId;
+  std::shared_ptr<ports::OutPortCdrConsumer> pull;
+  std::atomic<bool> lost{false};
 };
 
 InPortBase::InPortBase(const char* name, const ports::DataTypeName& dataType)
@@ -43,9 +69,24 @@ bool InPortBase::isNew() {
 
 bool InPortBase::isEmpty() { return !isNew(); }
 
-std::shared_ptr<ports::InPortReceiver> InPortBase::firstReceiver() const {
-  std::lock_guard<std::mutex> lock(m_connectorsMutex);
-  return m_connectors.empty() ? nullptr : m_connectors.front()->receiver;
+std::shared_ptr<ports::InPortReceiver> InPortBase::firstReceiver() {
+  std::shared_ptr<Connector> first;
+  std::shared_ptr<ports::OutPortCdrConsumer> pull;
+  {
+    std::lock_guard<std::mutex> lock(m_connectorsMutex);
+    if (m_connectors.empty()) return nullptr;
+    first = m_connectors.front();
+    pull = first->pull;
+  }
+  // A pull connector asks its peer for one sample whenever it has none
+  // unread; no lock is held across the call.
+  if (pull && !first->lost && !first->receiver->hasUnread() &&
+      pull->fetchInto(*first->receiver) == DataPortStatus::CONNECTION_LOST &&
+      !first->lost.exchange(true)) {
+    RTC_WARN(("connector %s: the peer is lost; dropping the connector", first->id.c_str()));
+    disconnectLater(first->id);
+  }
+  return first->receiver;
 }
 
 std::shared_ptr<InPortBase::Connector> InPortBase::findConnector(const std::string& id) const {
@@ -61,7 +102,8 @@ void InPortBase::prepareConnect(ConnectorProfile& profile) { ports::addDefaultBy
 ReturnCode_t InPortBase::publishInterfaces(ConnectorProfile& profile) {
   const std::string id = profile.connector_id.in();
   std::string why;
-  const ReturnCode_t fit = ports::checkDataConnection(profile, m_dataType, why);
+  ports::Dataflow flow = ports::Dataflow::Push;
+  const ReturnCode_t fit = ports::checkDataConnection(profile, m_dataType, flow, why);
   if (fit != RTC_OK) {
     RTC_ERROR(("connector %s refused: %s", id.c_str(), why.c_str()));
     return fit;
@@ -75,23 +117,26 @@ ReturnCode_t InPortBase::publishInterfaces(ConnectorProfile& profile) {
   }
   auto connector = std::make_shared<Connector>();
   connector->id = id;
-  connector->receiver = createReceiver(ports::connectorConf(m_properties, profile, ports::DataPortSide::In));
-  // The POA owns the servant once active; our count is dropped either way.
-  auto* servant = new ports::InPortCdrProvider(connector->receiver);
-  ports::ActiveServant active;
-  const bool activated = ports::activateServant(servant, active, why);
-  servant->_remove_ref();
-  if (!activated) {
-    RTC_ERROR(("connector %s: no InPortCdr object: %s", id.c_str(), why.c_str()));
-    return RTC_ERROR;
+  connector->receiver =
+      createReceiver(ports::connectorConf(m_properties, profile, ports::DataPortSide::In));
+  if (flow == ports::Dataflow::Push) {
+    // The POA owns the servant once active; our count is dropped either way.
+    auto* servant = new ports::InPortCdrProvider(connector->receiver);
+    ports::ActiveServant active;
+    const bool activated = ports::activateServant(servant, active, why);
+    servant->_remove_ref();
+    if (!activated) {
+      RTC_ERROR(("connector %s: no InPortCdr object: %s", id.c_str(), why.c_str()));
+      return RTC_ERROR;
+    }
+    connector->servantId = active.id._retn();
+    OpenRTM::InPortCdr_var cdr = OpenRTM::InPortCdr::_narrow(active.ref);
+    ports::setStringValue(profile.properties, "dataport.corba_cdr.inport_ior",
+                          ports::iorOf(active.ref).c_str());
+    CORBA::Any ref;
+    ref <<= cdr.in();
+    ports::setValue(profile.properties, "dataport.corba_cdr.inport_ref", ref);
   }
-  connector->servantId = active.id._retn();
-  OpenRTM::InPortCdr_var cdr = OpenRTM::InPortCdr::_narrow(active.ref);
-  ports::setStringValue(profile.properties, "dataport.corba_cdr.inport_ior",
-                        ports::iorOf(active.ref).c_str());
-  CORBA::Any ref;
-  ref <<= cdr.in();
-  ports::setValue(profile.properties, "dataport.corba_cdr.inport_ref", ref);
 
   std::shared_ptr<Connector> replaced;
   {
@@ -105,24 +150,34 @@ ReturnCode_t InPortBase::publishInterfaces(ConnectorProfile& profile) {
       m_connectors.push_back(connector);
     }
   }
-  if (replaced) {
-    replaced->receiver->close();
-    ports::deactivateServant(replaced->servantId.in(), rtclog);
-  }
+  if (replaced) release(*replaced);
   return RTC_OK;
 }
 
 ReturnCode_t InPortBase::subscribeInterfaces(const ConnectorProfile& profile) {
-  const std::shared_ptr<Connector> connector = findConnector(profile.connector_id.in());
+  const std::string id = profile.connector_id.in();
+  const std::shared_ptr<Connector> connector = findConnector(id);
   if (!connector) return BAD_PARAMETER;
   ports::ByteOrder order = ports::ByteOrder::Little;
   std::string why;
   const ReturnCode_t negotiated = ports::negotiateByteOrder(profile, order, why);
   if (negotiated != RTC_OK) {
-    RTC_ERROR(("connector %s refused: %s", profile.connector_id.in(), why.c_str()));
+    RTC_ERROR(("connector %s refused: %s", id.c_str(), why.c_str()));
     return negotiated;
   }
   connector->receiver->setByteOrder(order);
+  if (ports::dataflowOf(profile) == ports::Dataflow::Push) return RTC_OK;
+
+  OpenRTM::OutPortCdr_var peer = peerOutPort(profile, why);
+  if (CORBA::is_nil(peer)) {
+    RTC_ERROR(("connector %s refused: %s", id.c_str(), why.c_str()));
+    return BAD_PARAMETER;
+  }
+  const coil::Properties conf = ports::connectorConf(m_properties, profile, ports::DataPortSide::In);
+  auto pull = std::make_shared<ports::OutPortCdrConsumer>(
+      peer.in(), ports::callTimeoutMs(conf, "get_timeout", rtclog), getName(), id);
+  std::lock_guard<std::mutex> lock(m_connectorsMutex);
+  connector->pull = std::move(pull);
   return RTC_OK;
 }
 
@@ -138,8 +193,12 @@ void InPortBase::unsubscribeInterfaces(const ConnectorProfile& profile) {
     removed = std::move(*it);
     m_connectors.erase(it);
   }
-  removed->receiver->close();
-  ports::deactivateServant(removed->servantId.in(), rtclog);
+  release(*removed);
+}
+
+void InPortBase::release(Connector& connector) {
+  connector.receiver->close();
+  if (connector.servantId.operator->()) ports::deactivateServant(connector.servantId.in(), rtclog);
 }
 
 }  // namespace RTC

@@ -4,72 +4,67 @@
 #include <atomic>
 #include <utility>
 
-#include "common/Orb.h"
-#include "coil/stringutil.h"
-#include "ports/BufferPolicy.h"
 #include "common/ExceptionText.h"
+#include "ports/BufferPolicy.h"
 #include "ports/DataConnection.h"
 #include "ports/InPortCdrConsumer.h"
+#include "ports/OutPortCdrProvider.h"
 #include "ports/PortProperties.h"
 #include "ports/Publisher.h"
-#include "ports/TaskQueue.h"
-#include "rtm/NVUtil.h"
+#include "ports/Servant.h"
 
 namespace RTC {
 namespace {
 
-// A put that takes longer than this (seconds) counts as a lost peer; the
-// option put_timeout changes it per port or connector.
-constexpr double kDefaultPutTimeout = 3.0;
-
-CORBA::ULong putTimeoutMs(const coil::Properties& conf, const Logger& rtclog) {
-  const std::string text = conf.getProperty("put_timeout");
-  double seconds = kDefaultPutTimeout;
-  if (!text.empty() && (!coil::stringTo(seconds, text.c_str()) || !(seconds > 0.0) ||
-                        seconds > 3600.0)) {
-    RTC_WARN(("put_timeout \"%s\" is unusable; keeping %g s", text.c_str(), kDefaultPutTimeout));
-    seconds = kDefaultPutTimeout;
-  }
-  return std::max<CORBA::ULong>(1, static_cast<CORBA::ULong>(seconds * 1000.0));
-}
-
-// The peer's InPortCdr: inport_ior first (inport_ref may have been turned
-// into a string by a peer), then inport_ref. Nil when neither gives one.
+// The peer's InPortCdr of a push connector; nil with the reason.
 OpenRTM::InPortCdr_ptr peerInPort(const ConnectorProfile& profile, std::string& why) {
-  CORBA::Object_var obj;
+  CORBA::Object_var obj = ports::peerObject(profile, "dataport.corba_cdr.inport_ior",
+                                            "dataport.corba_cdr.inport_ref", why);
+  if (CORBA::is_nil(obj)) return OpenRTM::InPortCdr::_nil();
   try {
-    const std::string ior = NVUtil::toString(profile.properties, "dataport.corba_cdr.inport_ior");
-    if (ior.compare(0, 4, "IOR:") == 0) {
-      obj = detail::orb()->string_to_object(ior.c_str());
-    } else {
-      const CORBA::Any& ref = NVUtil::find(profile.properties, "dataport.corba_cdr.inport_ref");
-      CORBA::Object_ptr borrowed = CORBA::Object::_nil();
-      if (ref >>= CORBA::Any::to_object(borrowed)) obj = CORBA::Object::_duplicate(borrowed);
-    }
-    if (CORBA::is_nil(obj)) {
-      why = "the profile holds no InPortCdr reference";
-      return OpenRTM::InPortCdr::_nil();
-    }
     OpenRTM::InPortCdr_ptr peer = OpenRTM::InPortCdr::_narrow(obj);
     if (CORBA::is_nil(peer)) why = "the peer's reference is no InPortCdr";
     return peer;
   } catch (const CORBA::Exception& e) {
-    why = "the peer's InPortCdr reference is unusable: " + RTC::detail::describe(e);
+    why = "the peer's InPortCdr cannot be reached: " + RTC::detail::describe(e);
     return OpenRTM::InPortCdr::_nil();
   }
 }
 
+DataPortStatus::Enum statusOf(ports::BufferResult result) {
+  switch (result) {
+    case ports::BufferResult::Ok:
+      return DataPortStatus::PORT_OK;
+    case ports::BufferResult::Full:
+      return DataPortStatus::BUFFER_FULL;
+    case ports::BufferResult::Timeout:
+      return DataPortStatus::BUFFER_TIMEOUT;
+    case ports::BufferResult::Empty:
+      break;
+  }
+  return DataPortStatus::BUFFER_ERROR;
+}
+
 }  // namespace
 
+// A push connector has a publisher (from subscribe); a pull connector has
+// the queue its OutPortCdr object serves (from publish).
 struct OutPortBase::Connector {
   std::string id;
-  ports::ByteOrder order = ports::ByteOrder::Little;
+  std::atomic<ports::ByteOrder> order{ports::ByteOrder::Little};
   std::unique_ptr<ports::Publisher> publisher;
+  std::shared_ptr<ports::PullQueue> pullQueue;
+  PortableServer::ObjectId_var servantId;
   std::atomic<bool> lost{false};
+
+  DataPortStatus::Enum write(const ports::CdrSample& sample) {
+    return publisher ? publisher->write(sample)
+                     : statusOf(pullQueue->write(ports::CdrSample(sample)));
+  }
 };
 
 OutPortBase::OutPortBase(const char* name, const ports::DataTypeName& dataType)
-    : PortBase(name), m_dataType(dataType), m_reaper(std::make_unique<ports::TaskQueue>()) {
+    : PortBase(name), m_dataType(dataType) {
   setProperty("port.port_type", "DataOutPort");
   setProperty("dataport.data_type", m_dataType.simple.c_str());
   setProperty("dataport.subscription_type", ports::kSubscriptionTypes);
@@ -77,10 +72,7 @@ OutPortBase::OutPortBase(const char* name, const ports::DataTypeName& dataType)
   setProperty("dataport.interface_type", ports::kInterfaceTypes);
 }
 
-OutPortBase::~OutPortBase() {
-  shutdownPort();
-  m_reaper->stop();
-}
+OutPortBase::~OutPortBase() { shutdownPort(); }
 
 void OutPortBase::init(coil::Properties& prop) {
   m_properties = prop;
@@ -115,22 +107,23 @@ bool OutPortBase::writeEncoded(const Encoder& encode) {
       statuses.push_back(DataPortStatus::CONNECTION_LOST);
       continue;
     }
-    ports::CdrSample& sample = encoded[c->order == ports::ByteOrder::Little ? 0 : 1];
+    const ports::ByteOrder order = c->order;
+    ports::CdrSample& sample = encoded[order == ports::ByteOrder::Little ? 0 : 1];
     try {
-      if (!sample) sample = std::make_shared<const ports::CdrBytes>(encode(c->order));
+      if (!sample) sample = std::make_shared<const ports::CdrBytes>(encode(order));
     } catch (const CORBA::SystemException& e) {
       RTC_ERROR(("the sample cannot be encoded: %s", RTC::detail::describe(e).c_str()));
       statuses.push_back(DataPortStatus::PORT_ERROR);
       continue;
     }
-    const DataPortStatus::Enum status = c->publisher->write(sample);
+    const DataPortStatus::Enum status = c->write(sample);
     statuses.push_back(status);
     if (status == DataPortStatus::CONNECTION_LOST) dropLost(c->id);
   }
   const bool allAccepted =
-      !connectors.empty() && std::all_of(statuses.begin(), statuses.end(), [](DataPortStatus::Enum s) {
-        return s == DataPortStatus::PORT_OK;
-      });
+      !connectors.empty() &&
+      std::all_of(statuses.begin(), statuses.end(),
+                  [](DataPortStatus::Enum s) { return s == DataPortStatus::PORT_OK; });
   std::lock_guard<std::mutex> lock(m_connectorsMutex);
   m_lastStatus = std::move(statuses);
   return allAccepted;
@@ -144,35 +137,70 @@ void OutPortBase::dropLost(const std::string& id) {
     if (it == m_connectors.end() || (*it)->lost.exchange(true)) return;
   }
   RTC_WARN(("connector %s: the peer is lost; dropping the connector", id.c_str()));
-  m_reaper->post([this, id] { disconnect(id.c_str()); });
+  disconnectLater(id);
 }
 
 void OutPortBase::prepareConnect(ConnectorProfile& profile) { ports::addDefaultByteOrder(profile); }
 
 ReturnCode_t OutPortBase::publishInterfaces(ConnectorProfile& profile) {
+  const std::string id = profile.connector_id.in();
   std::string why;
-  const ReturnCode_t fit = ports::checkDataConnection(profile, m_dataType, why);
+  ports::Dataflow flow = ports::Dataflow::Push;
+  const ReturnCode_t fit = ports::checkDataConnection(profile, m_dataType, flow, why);
   if (fit != RTC_OK) {
-    RTC_ERROR(("connector %s refused: %s", profile.connector_id.in(), why.c_str()));
+    RTC_ERROR(("connector %s refused: %s", id.c_str(), why.c_str()));
     return fit;
   }
-  std::lock_guard<std::mutex> lock(m_connectorsMutex);
-  if (ports::connectionLimitReached(m_properties, m_connectors.size())) {
-    RTC_ERROR(("connector %s refused: connection_limit reached", profile.connector_id.in()));
+  {
+    std::lock_guard<std::mutex> lock(m_connectorsMutex);
+    if (ports::connectionLimitReached(m_properties, m_connectors.size())) {
+      RTC_ERROR(("connector %s refused: connection_limit reached", id.c_str()));
+      return RTC_ERROR;
+    }
+  }
+  if (flow == ports::Dataflow::Push) return RTC_OK;  // the InPort publishes
+
+  auto connector = std::make_shared<Connector>();
+  connector->id = id;
+  ports::BufferPolicy policy = ports::bufferPolicyFrom(
+      ports::connectorConf(m_properties, profile, ports::DataPortSide::Out), rtclog);
+  // A reader gets each sample once; an empty queue answers BUFFER_EMPTY.
+  if (policy.empty == ports::EmptyPolicy::Readback) policy.empty = ports::EmptyPolicy::DoNothing;
+  connector->pullQueue = std::make_shared<ports::PullQueue>(policy);
+  // The POA owns the servant once active; our count is dropped either way.
+  auto* servant = new ports::OutPortCdrProvider(connector->pullQueue);
+  ports::ActiveServant active;
+  const bool activated = ports::activateServant(servant, active, why);
+  servant->_remove_ref();
+  if (!activated) {
+    RTC_ERROR(("connector %s: no OutPortCdr object: %s", id.c_str(), why.c_str()));
     return RTC_ERROR;
   }
+  connector->servantId = active.id._retn();
+  OpenRTM::OutPortCdr_var cdr = OpenRTM::OutPortCdr::_narrow(active.ref);
+  ports::setStringValue(profile.properties, "dataport.corba_cdr.outport_ior",
+                        ports::iorOf(active.ref).c_str());
+  CORBA::Any ref;
+  ref <<= cdr.in();
+  ports::setValue(profile.properties, "dataport.corba_cdr.outport_ref", ref);
+  store(connector);
   return RTC_OK;
 }
 
 ReturnCode_t OutPortBase::subscribeInterfaces(const ConnectorProfile& profile) {
   const std::string id = profile.connector_id.in();
-  auto connector = std::make_shared<Connector>();
-  connector->id = id;
+  ports::ByteOrder order = ports::ByteOrder::Little;
   std::string why;
-  const ReturnCode_t negotiated = ports::negotiateByteOrder(profile, connector->order, why);
+  const ReturnCode_t negotiated = ports::negotiateByteOrder(profile, order, why);
   if (negotiated != RTC_OK) {
     RTC_ERROR(("connector %s refused: %s", id.c_str(), why.c_str()));
     return negotiated;
+  }
+  if (ports::dataflowOf(profile) == ports::Dataflow::Pull) {
+    const std::shared_ptr<Connector> connector = find(id);
+    if (!connector) return BAD_PARAMETER;
+    connector->order = order;
+    return RTC_OK;
   }
   OpenRTM::InPortCdr_var peer = peerInPort(profile, why);
   if (CORBA::is_nil(peer)) {
@@ -180,8 +208,11 @@ ReturnCode_t OutPortBase::subscribeInterfaces(const ConnectorProfile& profile) {
     return BAD_PARAMETER;
   }
   const coil::Properties conf = ports::connectorConf(m_properties, profile, ports::DataPortSide::Out);
-  auto target = std::make_shared<ports::InPortCdrConsumer>(peer.in(), putTimeoutMs(conf, rtclog),
-                                                           getName(), id);
+  auto target = std::make_shared<ports::InPortCdrConsumer>(
+      peer.in(), ports::callTimeoutMs(conf, "put_timeout", rtclog), getName(), id);
+  auto connector = std::make_shared<Connector>();
+  connector->id = id;
+  connector->order = order;
   connector->publisher =
       ports::createPublisher(conf, std::move(target), [this, id] { dropLost(id); },
                              ports::bufferPolicyFrom(conf, rtclog).length, why);
@@ -189,18 +220,7 @@ ReturnCode_t OutPortBase::subscribeInterfaces(const ConnectorProfile& profile) {
     RTC_ERROR(("connector %s refused: %s", id.c_str(), why.c_str()));
     return RTC_ERROR;
   }
-  std::shared_ptr<Connector> replaced;
-  {
-    std::lock_guard<std::mutex> lock(m_connectorsMutex);
-    auto it = std::find_if(m_connectors.begin(), m_connectors.end(),
-                           [&](const std::shared_ptr<Connector>& c) { return c->id == id; });
-    if (it != m_connectors.end()) {
-      replaced = std::move(*it);
-      *it = connector;
-    } else {
-      m_connectors.push_back(connector);
-    }
-  }
+  store(connector);
   return RTC_OK;
 }
 
@@ -216,8 +236,39 @@ void OutPortBase::unsubscribeInterfaces(const ConnectorProfile& profile) {
     removed = std::move(*it);
     m_connectors.erase(it);
   }
-  // The publisher (and its thread) ends here, outside the lock, unless a
-  // write still holds the connector.
+  release(*removed);
+  // A push connector's publisher (and its thread) ends here, outside the
+  // lock, unless a write still holds the connector.
+}
+
+std::shared_ptr<OutPortBase::Connector> OutPortBase::find(const std::string& id) const {
+  std::lock_guard<std::mutex> lock(m_connectorsMutex);
+  for (const auto& c : m_connectors) {
+    if (c->id == id) return c;
+  }
+  return nullptr;
+}
+
+void OutPortBase::store(const std::shared_ptr<Connector>& connector) {
+  std::shared_ptr<Connector> replaced;
+  {
+    std::lock_guard<std::mutex> lock(m_connectorsMutex);
+    auto it = std::find_if(m_connectors.begin(), m_connectors.end(),
+                           [&](const std::shared_ptr<Connector>& c) { return c->id == connector->id; });
+    if (it != m_connectors.end()) {
+      replaced = std::move(*it);
+      *it = connector;
+    } else {
+      m_connectors.push_back(connector);
+    }
+  }
+  if (replaced) release(*replaced);
+}
+
+void OutPortBase::release(Connector& connector) {
+  if (!connector.pullQueue) return;
+  connector.pullQueue->close();
+  ports::deactivateServant(connector.servantId.in(), rtclog);
 }
 
 }  // namespace RTC

@@ -6,6 +6,7 @@
 #include "common/Orb.h"
 #include "common/ExceptionText.h"
 #include "ports/PortProperties.h"
+#include "ports/TaskQueue.h"
 #include "ports/ReturnCodeText.h"
 
 namespace RTC {
@@ -43,13 +44,19 @@ void eraseAt(ConnectorProfileList& list, CORBA::ULong index) {
 
 }  // namespace
 
-PortBase::PortBase(const char* name) : rtclog(name ? name : ""), m_shortName(name ? name : "") {
+PortBase::PortBase(const char* name)
+    : rtclog(name ? name : ""),
+      m_shortName(name ? name : ""),
+      m_reaper(std::make_unique<ports::TaskQueue>()) {
   m_profile.name = CORBA::string_dup(m_shortName.c_str());
   m_profile.port_ref = RTC::PortService::_nil();
   m_profile.owner = RTObject::_nil();
 }
 
-PortBase::~PortBase() { deactivatePortServant(); }
+PortBase::~PortBase() {
+  m_reaper->stop();
+  deactivatePortServant();
+}
 
 const char* PortBase::getName() const {
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -112,9 +119,14 @@ void PortBase::shutdownPort() {
     if (m_shutDown) return;
     m_shutDown = true;
   }
+  m_reaper->stop();
   disconnect_all();
   deactivateInterfaces();
   deactivatePortServant();
+}
+
+void PortBase::disconnectLater(const std::string& id) {
+  m_reaper->post([this, id] { disconnect(id.c_str()); });
 }
 
 void PortBase::deactivatePortServant() {

@@ -11,8 +11,7 @@
 namespace RTC {
 namespace ports {
 
-// Only push is carried; a pull request is refused at connect.
-constexpr const char* kDataflowTypes = "push";
+constexpr const char* kDataflowTypes = "push,pull";
 constexpr const char* kInterfaceTypes = "corba_cdr";
 // As a 1.x C++ OutPort lists its publishers.
 constexpr const char* kSubscriptionTypes = "flush, new, periodic";

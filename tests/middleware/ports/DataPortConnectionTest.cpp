@@ -43,7 +43,7 @@ void expectAdvertised(const char* simpleName) {
   EXPECT_EQ(stringValue(out->properties, "dataport.subscription_type"), "flush, new, periodic");
   for (const RTC::PortProfile_var* p : {&in, &out}) {
     EXPECT_EQ(stringValue((*p)->properties, "dataport.interface_type"), "corba_cdr");
-    EXPECT_EQ(stringValue((*p)->properties, "dataport.dataflow_type"), "push");
+    EXPECT_EQ(stringValue((*p)->properties, "dataport.dataflow_type"), "push,pull");
     EXPECT_EQ((*p)->interfaces.length(), 0u);
     EXPECT_EQ((*p)->connector_profiles.length(), 0u);
   }
@@ -155,6 +155,28 @@ TEST(DataPortDelivery, QueuedPublishersDeliverFromTheirThreads) {
   }
 }
 
+TEST(DataPortDelivery, PullConnectionsDeliverWhenTheComponentReads) {
+  for (bool inFirst : {false, true}) {
+    SCOPED_TRACE(inFirst ? "connect on the InPort" : "connect on the OutPort");
+    DataPortPair<VEQ::TimedPose2DSeq> pair;
+    ASSERT_EQ(pair.connect(dataProps("flush", "TimedPose2DSeq", {{"dataport.dataflow_type", "pull"}}),
+                           inFirst),
+              RTC::RTC_OK);
+    EXPECT_EQ(stringValue(pair.last.properties, "dataport.corba_cdr.outport_ior").substr(0, 4), "IOR:");
+    EXPECT_EQ(stringValue(pair.last.properties, "dataport.corba_cdr.inport_ior"), "");
+    EXPECT_FALSE(pair.in.isNew());
+    EXPECT_TRUE(pair.send(samples::poseSeq(1, 0)));
+    EXPECT_TRUE(pair.send(samples::poseSeq(2, 3, 1)));
+    const auto got = pair.drain();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(got[0] == samples::poseSeq(1, 0));
+    EXPECT_TRUE(got[1] == samples::poseSeq(2, 3, 1));
+    EXPECT_EQ(pair.out.getPortRef()->disconnect(pair.last.connector_id), RTC::RTC_OK);
+    EXPECT_EQ(connectorCount(pair.in.getPortRef()), 0u);
+    EXPECT_FALSE(pair.send(samples::poseSeq(3, 1)));
+  }
+}
+
 TEST(DataPortDelivery, IoModeChoosesThePublisherOfNewerPeers) {
   DataPortPair<RTC::TimedString> pair;
   ASSERT_EQ(pair.connect(dataProps("periodic", "TimedString", {{"dataport.io_mode", "block"}})),
@@ -180,6 +202,14 @@ TEST(DataPortBuffer, DefaultRingKeepsTheNewestEightAndReadsBackTheLast) {
   pair.received = samples::timedString(0, "clobbered");
   EXPECT_TRUE(pair.in.read());
   EXPECT_EQ(pair.received.tm.sec, 10u);
+}
+
+TEST(DataPortBuffer, APullQueueKeepsTheNewestEight) {
+  DataPortPair<RTC::TimedString> pair;
+  ASSERT_EQ(pair.connect(dataProps("flush", "TimedString", {{"dataport.dataflow_type", "pull"}})),
+            RTC::RTC_OK);
+  for (CORBA::ULong i = 1; i <= 10; ++i) EXPECT_TRUE(pair.send(samples::timedString(i, "x")));
+  EXPECT_EQ(seconds(pair.drain()), (std::vector<CORBA::ULong>{3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 TEST(DataPortBuffer, DoNothingRefusesWhenFullAndKeepsTheConnection) {

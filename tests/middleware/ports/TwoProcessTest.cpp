@@ -95,6 +95,29 @@ TEST(TwoProcesses, BigEndianConnectionsWorkAcrossProcesses) {
   EXPECT_TRUE(echoed == samples::poseSeq(7, 4, 3));
 }
 
+// Both connections pull: the peer gets from our OutPort when it reads, we
+// get from the peer's OutPort when we read.
+TEST(TwoProcesses, PullConnectionsWorkAcrossProcesses) {
+  auto peer = startPeer();
+  EchoLoop<VEQ::TimedPose2D> loop(*peer, "pose", {{"dataport.dataflow_type", "pull"}});
+  for (CORBA::ULong i = 1; i <= 3; ++i) {
+    VEQ::TimedPose2D echoed{};
+    ASSERT_TRUE(loop.roundTrip(samples::pose(i, i * 0.5, i), echoed));
+    EXPECT_TRUE(echoed == samples::pose(i, i * 0.5, i));
+  }
+}
+
+TEST(TwoProcesses, APullConnectorToAKilledPeerIsDropped) {
+  auto peer = startPeer();
+  EchoLoop<RTC::TimedString> loop(*peer, "text", {{"dataport.dataflow_type", "pull"}});
+  RTC::TimedString echoed{};
+  ASSERT_TRUE(loop.roundTrip(samples::timedString(1, "before"), echoed));
+  peer->kill();
+  EXPECT_FALSE(loop.ports.in.isNew());
+  EXPECT_TRUE(porttest::eventually([&] { return connectorCount(loop.ports.in.getPortRef()) == 0u; }));
+  EXPECT_FALSE(loop.ports.in.isNew());
+}
+
 TEST(TwoProcesses, DisconnectRemovesTheConnectorOnBothSidesAndStopsTheFlow) {
   auto peer = startPeer();
   EchoLoop<RTC::TimedString> loop(*peer, "text");

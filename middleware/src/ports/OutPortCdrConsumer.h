@@ -1,0 +1,35 @@
+// The InPort's side of one pull connector: gets samples from the peer's
+// OutPortCdr object when the component reads, every call bounded by the
+// connector's get timeout.
+#ifndef RTM_SRC_PORTS_OUTPORTCDRCONSUMER_H
+#define RTM_SRC_PORTS_OUTPORTCDRCONSUMER_H
+
+#include <string>
+
+#include <rtm/SystemLogger.h>
+#include <rtm/idl/DataPortSkel.h>
+
+#include "ports/InPortReceiver.h"
+
+namespace RTC {
+namespace ports {
+
+class OutPortCdrConsumer {
+ public:
+  OutPortCdrConsumer(OpenRTM::OutPortCdr_ptr peer, CORBA::ULong timeoutMs, const char* portName,
+                     std::string connectorId);
+  // One get into receiver: PORT_OK (a sample arrived and was stored),
+  // BUFFER_EMPTY (the peer had none), another receiver or peer status, or
+  // CONNECTION_LOST (logged) when the call failed.
+  DataPortStatus::Enum fetchInto(InPortReceiver& receiver);
+
+ private:
+  OpenRTM::OutPortCdr_var m_peer;
+  Logger rtclog;
+  const std::string m_connectorId;
+};
+
+}  // namespace ports
+}  // namespace RTC
+
+#endif  // RTM_SRC_PORTS_OUTPORTCDRCONSUMER_H
