@@ -4,6 +4,7 @@
 #include <rtm/NVUtil.h>
 #include <signal.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,6 +134,35 @@ TEST_F(ManagerProcessTest, UnusableRateIsReportedAndReplaced) {
   EXPECT_EQ(m_ec->get_rate(), 1000.0);
   EXPECT_NE(m_host->error().find(
                 "exec_cxt.periodic.rate: \"fast\" is not a positive rate in Hz; using 1000"),
+            std::string::npos)
+      << m_host->error();
+}
+
+TEST_F(ManagerProcessTest, LoggerWritesToTheNamedFilesAtTheChosenLevel) {
+  ASSERT_TRUE(start({"-o", "logger.file_name: rtc%p.log, stdout", "-o", "logger.log_level: info",
+                     "-o", "logger.date_format: [%H:%M]"}));
+  m_host->sendSignal(SIGTERM);
+  ASSERT_EQ(m_host->wait(), 0);
+  EXPECT_EQ(m_host->error(), "");
+  EXPECT_NE(m_host->output().find("] INFO: manager: created Probe0\n"), std::string::npos)
+      << m_host->output();
+  std::ifstream file(m_dir.path() + "/rtc" + m_host->pidText() + ".log");
+  std::ostringstream text;
+  text << file.rdbuf();
+  EXPECT_NE(text.str().find("INFO: manager: shutting down"), std::string::npos) << text.str();
+}
+
+TEST_F(ManagerProcessTest, DisabledLoggerStaysQuiet) {
+  ASSERT_TRUE(start({"-o", "logger.enable: NO", "-o", "exec_cxt.periodic.rate: fast"}));
+  EXPECT_EQ(m_ec->get_rate(), 1000.0);
+  m_host->sendSignal(SIGTERM);
+  ASSERT_EQ(m_host->wait(), 0);
+  EXPECT_EQ(m_host->error(), "");
+}
+
+TEST_F(ManagerProcessTest, UnknownLogLevelIsReported) {
+  ASSERT_TRUE(start({"-o", "logger.log_level: LOUD"}));
+  EXPECT_NE(m_host->error().find("logger.log_level: unknown level \"LOUD\"; using WARN"),
             std::string::npos)
       << m_host->error();
 }

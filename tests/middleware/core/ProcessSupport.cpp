@@ -185,6 +185,8 @@ int ChildProcess::wait(std::chrono::seconds bound) {
   return -1;
 }
 
+std::string ChildProcess::pidText() const { return std::to_string(m_pid); }
+
 std::string ChildProcess::output() const { return readFile(m_outFile); }
 
 std::string ChildProcess::error() const { return readFile(m_errFile); }

@@ -65,6 +65,7 @@ class ChildProcess {
   // process had to be killed after bound.
   int wait(std::chrono::seconds bound = std::chrono::seconds(60));
   bool running();
+  std::string pidText() const;
   std::string output() const;
   std::string error() const;
 
