@@ -167,8 +167,8 @@ bool PortBase::holdsConnector(const char* connector_id) const {
 void PortBase::prepareConnect(ConnectorProfile&) {}
 
 ReturnCode_t PortBase::connect(ConnectorProfile& connector_profile) {
-  if (connector_profile.ports.length() == 0) {
-    RTC_ERROR_STR("connect refused: the connector profile lists no ports");
+  if (connector_profile.ports.length() == 0 || CORBA::is_nil(connector_profile.ports[0])) {
+    RTC_ERROR_STR("connect refused: the connector profile lists no first port");
     return BAD_PARAMETER;
   }
   if (std::string(connector_profile.connector_id.in()).empty()) {
@@ -240,6 +240,10 @@ ReturnCode_t PortBase::connectNext(ConnectorProfile& profile) {
   const CORBA::Long self = indexOf(profile.ports, getPortRef());
   const CORBA::ULong next = static_cast<CORBA::ULong>(self + 1);
   if (self == kNotListed || next >= profile.ports.length()) return RTC_OK;
+  if (CORBA::is_nil(profile.ports[next])) {
+    RTC_ERROR(("connector %s: the next port is nil", profile.connector_id.in()));
+    return BAD_PARAMETER;
+  }
   try {
     return bounded(profile.ports[next])->notify_connect(profile);
   } catch (const CORBA::Exception& e) {

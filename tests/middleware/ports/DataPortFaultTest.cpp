@@ -128,6 +128,19 @@ TEST(DataPortConnect, AnUnreachablePeerIsRefusedWhereverItStandsInTheList) {
   }
 }
 
+TEST(DataPortConnect, NilPortsInTheListAreRefused) {
+  DataPortPair<RTC::TimedString> pair;
+  for (bool nilFirst : {true, false}) {
+    SCOPED_TRACE(nilFirst ? "nil first" : "nil second");
+    RTC::PortService_ptr own = pair.out.getPortRef();
+    RTC::ConnectorProfile p =
+        nilFirst ? porttest::profile({RTC::PortService::_nil(), own}, dataProps("flush", "TimedString"))
+                 : porttest::profile({own, RTC::PortService::_nil()}, dataProps("flush", "TimedString"));
+    EXPECT_EQ(own->connect(p), RTC::BAD_PARAMETER);
+    expectClean(pair);
+  }
+}
+
 TEST(DataPortConnect, APortThatIsNotInTheListRefusesNotifyConnect) {
   DataPortPair<RTC::TimedString> pair;
   RTC::ConnectorProfile p = porttest::profile({pair.in.getPortRef()}, dataProps("flush", "TimedString"));
