@@ -1,4 +1,6 @@
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include <rtm/DataOutPort.h>
 
@@ -6,6 +8,7 @@
 #include "LocalConnection.h"
 #include "RemoteComponent.h"
 #include "RtctlError.h"
+#include "StopSignal.h"
 #include "VEQ.hh"
 
 namespace rtctl {
@@ -50,32 +53,57 @@ Target targetOf(Session& session, const std::string& text, const std::string& de
   return target;
 }
 
-// One sample through a connection of its own, delivered when this returns.
+// One sample through a connection of its own, in the remote buffer when
+// write() returns. The connection is kept for hold seconds afterwards: a
+// middleware that keeps one buffer per connection drops unread samples with
+// the connection, so the component must get a cycle to read it first.
 template <typename Sample>
-void sendOnce(const Target& target, Sample& sample) {
+void sendOnce(const Target& target, Sample& sample, double hold) {
   RTC::OutPort<Sample> port("send", sample);
   prepareLocalPort(port);
   {
     LocalConnection connection(port, target.port, target.label);
     setTimestamp(sample);
     if (!port.write()) throw RtctlError(ExitStatus::Failed, target.label + " did not accept the sample");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(hold);
+    while (std::chrono::steady_clock::now() < until && !stopRequested()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
   port.shutdownPort();
 }
 
+// Splits "--hold SECONDS" off the arguments.
+double takeHold(Arguments& args, const std::string& command) {
+  double hold = 1.0;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--hold") continue;
+    if (i + 1 >= args.size()) throw RtctlError(ExitStatus::Usage, command + ": --hold needs a number of seconds");
+    hold = parseNumber(args[i + 1], command + " --hold");
+    if (hold < 0) throw RtctlError(ExitStatus::Usage, command + " --hold: must not be negative");
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    break;
+  }
+  return hold;
+}
+
 }  // namespace
 
-void runSendStart(Session& session, const Arguments& args) {
+void runSendStart(Session& session, const Arguments& given) {
+  Arguments args = given;
+  const double hold = takeHold(args, "send-start");
   requireCount("send-start", args, 2, 2);
   VEQ::TimedPose2D sample;
   sample.data = parsePose(args[1]);
   const Target target = targetOf(session, args[0], "start");
-  sendOnce(target, sample);
+  sendOnce(target, sample, hold);
   std::cout << "sent to " << target.label << ": ( " << sample.data.position.x << ", " << sample.data.position.y
             << " ) heading " << sample.data.heading << std::endl;
 }
 
-void runSendGoal(Session& session, const Arguments& args) {
+void runSendGoal(Session& session, const Arguments& given) {
+  Arguments args = given;
+  const double hold = takeHold(args, "send-goal");
   requireCount("send-goal", args, 2, args.size() < 2 ? 2 : args.size());
   VEQ::TimedPose2DSeq sample;
   const bool empty = args[1] == "--empty";
@@ -86,7 +114,7 @@ void runSendGoal(Session& session, const Arguments& args) {
     for (std::size_t i = 1; i < args.size(); ++i) sample.data[static_cast<CORBA::ULong>(i - 1)] = parsePose(args[i]);
   }
   const Target target = targetOf(session, args[0], "goal");
-  sendOnce(target, sample);
+  sendOnce(target, sample, hold);
   std::cout << "sent to " << target.label << ": " << sample.data.length() << " goal poses" << std::endl;
 }
 

@@ -19,12 +19,17 @@ Commands:
                                      change the state in the first execution context and wait
                                      until it is reached
   set COMP PARAM VALUE [--set SET]   change one configuration value (default: the active set)
-  send-start COMP[:PORT] X,Y[,H]     write one TimedPose2D (default port "start")
-  send-goal COMP[:PORT] X,Y[,H] [X,Y[,H] ...] | --empty
-                                     write one TimedPose2DSeq (default port "goal")
-  watch COMP:PORT [COMP:PORT ...] [--count N] [--wait SECONDS] [--json]
+  send-start COMP[:PORT] X,Y[,H] [--hold SECONDS]
+                                     write one TimedPose2D (default port "start")
+  send-goal COMP[:PORT] X,Y[,H] [X,Y[,H] ...] | --empty [--hold SECONDS]
+                                     write one TimedPose2DSeq (default port "goal");
+                                     both keep their connection SECONDS (default 1) after
+                                     the write, so that the component reads the sample
+  watch COMP:PORT [COMP:PORT ...] [--count N] [--wait SECONDS] [--json] [--save FILE]
                                      print what arrives on output ports until N samples have
                                      arrived on each (default: until Ctrl-C) or SECONDS pass
+                                     (an error if fewer than N came); --json prints JSON lines,
+                                     --save appends them to FILE as well
   exit COMP                          end the component
 
 COMP is an instance name such as Itinerix0 (looked up in the whole naming service) or a

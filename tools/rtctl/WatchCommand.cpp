@@ -1,4 +1,5 @@
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -21,8 +22,9 @@ namespace {
 class Watch {
  public:
   virtual ~Watch() = default;
-  // Prints every sample that has arrived; the number printed.
-  virtual int drain(std::ostream& os, SampleFormat format) = 0;
+  // Prints every sample that has arrived, and copies it as a JSON line to
+  // save when given; the number printed.
+  virtual int drain(std::ostream& os, SampleFormat format, std::ostream* save) = 0;
   virtual RTC::PortBase& port() = 0;
   int received = 0;
   std::string label;
@@ -37,11 +39,12 @@ class TypedWatch : public Watch {
     connection.reset();
     m_port.shutdownPort();
   }
-  int drain(std::ostream& os, SampleFormat format) override {
+  int drain(std::ostream& os, SampleFormat format, std::ostream* save) override {
     int count = 0;
     while (m_port.isNew()) {
       m_port.read();
       writeSample(os, format, label, m_sample);
+      if (save != nullptr) writeSample(*save, SampleFormat::Json, label, m_sample);
       ++count;
     }
     return count;
@@ -78,8 +81,13 @@ void runWatch(Session& session, const Arguments& args) {
   int count = 0;
   double wait = 0;
   SampleFormat format = SampleFormat::Text;
+  std::unique_ptr<std::ofstream> save;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--count" || args[i] == "--wait") {
+    if (args[i] == "--save") {
+      if (i + 1 >= args.size()) throw RtctlError(ExitStatus::Usage, "watch: --save needs a file name");
+      save = std::make_unique<std::ofstream>(args[++i], std::ios::app);
+      if (!*save) throw RtctlError(ExitStatus::Usage, "watch --save: cannot write \"" + args[i] + "\"");
+    } else if (args[i] == "--count" || args[i] == "--wait") {
       if (i + 1 >= args.size()) throw RtctlError(ExitStatus::Usage, "watch: " + args[i] + " needs a value");
       const double value = parseNumber(args[i + 1], "watch " + args[i]);
       if (value < 0) throw RtctlError(ExitStatus::Usage, "watch " + args[i] + ": must not be negative");
@@ -121,7 +129,7 @@ void runWatch(Session& session, const Arguments& args) {
   while (true) {
     bool done = count > 0;
     for (const auto& watch : watches) {
-      watch->received += watch->drain(std::cout, format);
+      watch->received += watch->drain(std::cout, format, save.get());
       if (watch->received < count) done = false;
     }
     if (done || stopRequested()) break;

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The Itinerix demo in one command: installs what is missing, builds the four
+# programs, starts a naming service, AreaMapServerComp on the office map and
+# ItinerixComp, connects and activates them, sends a start and a goal, prints
+# the published path and status, draws the route and stops every process it
+# started - on success, failure and Ctrl-C alike.
+#
+#   scripts/demo.sh [--no-build] [--build-dir DIR] [--out DIR]
+#
+#   --no-build       skip installing and building; use the programs in DIR
+#   --build-dir DIR  build tree (default: build/ in the repository)
+#   --out DIR        where the picture and the results go (default: DIR/demo)
+#
+# Everything listens on 127.0.0.1 only; the naming service takes a free port
+# and a fresh data directory, so the demo runs next to anything on 2809 and
+# any number of times in a row.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir="$root/build"
+out_dir=""
+build=yes
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --no-build) build=no ;;
+    --build-dir) build_dir=$(realpath -m "${2:?--build-dir needs a directory}"); shift ;;
+    --out) out_dir=$(realpath -m "${2:?--out needs a directory}"); shift ;;
+    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "demo.sh: unknown option \"$1\" (see --help)" >&2; exit 2 ;;
+  esac
+  shift
+done
+out_dir=${out_dir:-$build_dir/demo}
+
+# The office floor: the straight way crosses a crowded hall, the planner takes
+# the north corridor instead.
+map="$root/examples/maps/office.json"
+start="2,12"
+goal="44,12,0"
+
+say() { printf '\n== %s\n' "$*"; }
+
+if [ "$build" = yes ]; then
+  say "Installing missing packages"
+  "$root/scripts/install-deps.sh"
+  say "Building into $build_dir"
+  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+  cmake --build "$build_dir" --target ItinerixComp AreaMapServerComp rtctl itinerix-plan -j"$(nproc)"
+fi
+
+find_program() {
+  local found
+  found=$(find "$build_dir" -type f -name "$1" -perm -u+x -print -quit 2>/dev/null)
+  if [ -z "$found" ]; then
+    echo "demo.sh: $1 not found under $build_dir (run without --no-build)" >&2
+    exit 1
+  fi
+  printf '%s\n' "$found"
+}
+itinerix_comp=$(find_program ItinerixComp)
+mapserver_comp=$(find_program AreaMapServerComp)
+rtctl_bin=$(find_program rtctl)
+plan_bin=$(find_program itinerix-plan)
+for tool in omniNames python3; do
+  command -v "$tool" >/dev/null || { echo "demo.sh: $tool is missing (run without --no-build)" >&2; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/itinerix-demo.XXXXXX")
+pids=()
+cleanup() {
+  local status=$?
+  trap - EXIT INT TERM
+  local pid
+  for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+  # The managers shut down in well under a second; stragglers are killed.
+  for _ in $(seq 50); do
+    local running=no
+    for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && running=yes; done
+    [ "$running" = no ] && break
+    sleep 0.1
+  done
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  if [ "$status" -ne 0 ]; then
+    echo "demo.sh: failed (status $status); the logs:" >&2
+    for log in "$work"/*.log; do
+      [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 20 "$log" >&2; }
+    done
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Polls a command for up to $1 seconds.
+wait_for() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+say "Starting a naming service"
+ns=""
+for _ in 1 2 3; do
+  port=$(free_port)
+  mkdir -p "$work/names-$port"
+  omniNames -start "$port" -datadir "$work/names-$port" -ORBendPoint "giop:tcp:127.0.0.1:$port" \
+    >"$work/omniNames.log" 2>&1 &
+  ns_pid=$!
+  pids+=("$ns_pid")
+  if wait_for 10 "$rtctl_bin" --ns "127.0.0.1:$port" list; then
+    ns="127.0.0.1:$port"
+    break
+  fi
+  # The port was taken between the probe and the start: try another.
+  kill -TERM "$ns_pid" 2>/dev/null || true
+done
+[ -n "$ns" ] || { echo "demo.sh: omniNames does not start" >&2; exit 1; }
+rtctl=("$rtctl_bin" --ns "$ns")
+echo "omniNames on $ns"
+
+say "Starting AreaMapServerComp on ${map#"$root"/} and ItinerixComp"
+(cd "$work" && exec "$mapserver_comp" -f "$root/tools/mapserver/mapserver.conf" \
+  -o "corba.nameservers: $ns" -o "MapServer.AreaMapServer.conf.default.map_file: $map") \
+  >"$work/AreaMapServerComp.log" 2>&1 &
+pids+=("$!")
+(cd "$work" && exec "$itinerix_comp" -f "$root/rtc.conf" -o "corba.nameservers: $ns") \
+  >"$work/ItinerixComp.log" 2>&1 &
+pids+=("$!")
+wait_for 15 "${rtctl[@]}" show AreaMapServer0 state || { echo "demo.sh: AreaMapServer0 did not register" >&2; exit 1; }
+wait_for 15 "${rtctl[@]}" show Itinerix0 state || { echo "demo.sh: Itinerix0 did not register" >&2; exit 1; }
+"${rtctl[@]}" list
+
+say "Connecting and activating"
+"${rtctl[@]}" connect Itinerix0:AreaInfoService AreaMapServer0:AreaInfoService
+"${rtctl[@]}" activate AreaMapServer0
+"${rtctl[@]}" activate Itinerix0
+
+say "Planning from ($start) to ($goal)"
+mkdir -p "$out_dir"
+results="$out_dir/published.jsonl"
+rm -f "$results"
+"${rtctl[@]}" watch Itinerix0:path Itinerix0:message --count 1 --wait 20 --save "$results" \
+  >"$work/watch.out" 2>"$work/watch.log" &
+watch_pid=$!
+pids+=("$watch_pid")
+wait_for 10 grep -q "rtctl: watching" "$work/watch.log" || { echo "demo.sh: the watch did not connect" >&2; exit 1; }
+"${rtctl[@]}" send-start Itinerix0 "$start"
+"${rtctl[@]}" send-goal Itinerix0 "$goal"
+wait "$watch_pid"
+
+say "Published by Itinerix0"
+cat "$work/watch.out"
+
+say "Itinerix0's log"
+sed -n '/Compute Global Path/,$p' "$work/ItinerixComp.log"
+
+say "Drawing the route"
+"$plan_bin" --map "$map" --start "$start" --goal "$goal" --json >"$out_dir/plan.json" 2>/dev/null
+"$plan_bin" --map "$map" --start "$start" --goal "$goal" --svg "$out_dir/office-route.svg" >/dev/null 2>&1
+echo "picture: $out_dir/office-route.svg"
+echo "published samples: $results; itinerix-plan's result: $out_dir/plan.json"
