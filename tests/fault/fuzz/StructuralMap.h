@@ -19,8 +19,9 @@ ZUV::TimedAreaInfo readStructuralMap(ByteReader& in);
 
 constexpr std::size_t kMaxStructuralAreas = 32;
 constexpr CORBA::ULong kHugeCorners = 100000;
-// Corners of all areas together; polygons past the budget shrink to triangles.
-constexpr CORBA::ULong kCornerBudget = 250000;
+// Corners of all areas together (one huge area per input keeps the fuzzer
+// fast); polygons past the budget are cut short.
+constexpr CORBA::ULong kCornerBudget = 120000;
 
 // Shape selectors of an area, read modulo kShapeCount.
 enum class Shape : std::uint8_t { Cell, ReversedCell, Regular, Huge, Explicit, Empty };

@@ -1,0 +1,28 @@
+// Measured figures of the fault tests, printed as "FIGURE <name>: <value>"
+// lines (ctest -V shows them) for the closing note; never asserted.
+#ifndef ITINERIX_TESTS_FAULT_COMPONENT_FIGURES_H
+#define ITINERIX_TESTS_FAULT_COMPONENT_FIGURES_H
+
+#include <chrono>
+#include <iostream>
+#include <string>
+
+namespace itinerix::fault {
+
+inline void figure(const std::string& name, const std::string& value) {
+  std::cout << "FIGURE " << name << ": " << value << std::endl;
+}
+
+class Stopwatch {
+ public:
+  double seconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+  }
+
+ private:
+  std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
+
+}  // namespace itinerix::fault
+
+#endif  // ITINERIX_TESTS_FAULT_COMPONENT_FIGURES_H

@@ -1,0 +1,148 @@
+// The area-map server killed, hung or stalled under a running ItinerixComp:
+// the component never crashes, ends the cycle with the exception logged and
+// the ERROR state, publishes nothing in that cycle, and plans again from the
+// next samples once the server is back and the component reset and
+// activated. A blocked cycle never blocks deactivation, exit() or SIGTERM.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include "Figures.h"
+#include "Fixture.h"
+
+namespace itinerix::fault {
+namespace {
+
+class MapServerFault : public ComponentFault {
+ protected:
+  // Plans once and waits for its status.
+  void planOnce(std::size_t statusesSoFar) {
+    requestPlan();
+    ASSERT_TRUE(m_peer->waitForMessages(statusesSoFar + 1, Seconds(20)));
+    EXPECT_EQ(m_peer->messages().back(), "Itinerix:SUCCESS");
+  }
+
+  // After a failed cycle: nothing was published, the process lives, and
+  // reset + activate + fresh samples plan again. Returns the seconds from the
+  // reset to the new plan's status.
+  double expectRecovery(std::size_t statusesBefore) {
+    m_peer->collect();
+    EXPECT_EQ(m_peer->messages().size(), statusesBefore) << "the failed cycle published";
+    EXPECT_TRUE(m_itinerix->process().running());
+    const Stopwatch recovery;
+    EXPECT_EQ(m_itinerix->ec()->reset_component(m_itinerix->rtc()), RTC::RTC_OK);
+    EXPECT_TRUE(m_itinerix->waitForState(RTC::INACTIVE_STATE, Seconds(10)));
+    activate();
+    planOnce(statusesBefore);
+    return recovery.seconds();
+  }
+};
+
+TEST_F(MapServerFault, KilledBetweenCyclesFailsTheNextCycleAndRecoversAfterReset) {
+  start("serve");
+  activate();
+  planOnce(0);
+
+  m_server->kill();
+  const Stopwatch toError;
+  requestPlan();
+  ASSERT_TRUE(m_itinerix->waitForState(RTC::ERROR_STATE, Seconds(20)));
+  figure("killed between cycles: samples to ERROR (s)", std::to_string(toError.seconds()));
+  // The existence query to the dead process raised; the layer logged it.
+  EXPECT_TRUE(m_itinerix->process().waitForError("ERROR: Itinerix0: onExecute threw ", Seconds(5)))
+      << m_itinerix->process().error();
+
+  m_server->start();
+  figure("killed between cycles: reset to plan (s)", std::to_string(expectRecovery(1)));
+}
+
+TEST_F(MapServerFault, KilledInTheMiddleOfGetAreaInfoFailsTheCycleAndRecoversAfterReset) {
+  start("stall");
+  activate();
+  requestPlan();
+  ASSERT_TRUE(m_server->waitForCall(1, Seconds(20)));
+  m_server->kill();
+  const Stopwatch toError;
+  ASSERT_TRUE(m_itinerix->waitForState(RTC::ERROR_STATE, Seconds(20)));
+  figure("killed mid-call: kill to ERROR (s)", std::to_string(toError.seconds()));
+  EXPECT_TRUE(m_itinerix->process().waitForError("ERROR: Itinerix0: onExecute threw COMM_FAILURE",
+                                                  Seconds(5)))
+      << m_itinerix->process().error();
+  // The cycle had logged its start line, then the call failed.
+  EXPECT_NE(m_itinerix->process().error().find("Compute Global Path from ( 5, 5 ) to ( 15, 15 )."),
+            std::string::npos);
+
+  m_server->start("serve");
+  figure("killed mid-call: reset to plan (s)", std::to_string(expectRecovery(0)));
+}
+
+// The shipped rtc.conf's client call timeout ends a cycle stuck in a call
+// to a server that accepted it and never answers.
+TEST_F(MapServerFault, HungServerEndsTheCycleAtTheShippedCallTimeout) {
+  start("hang");
+  activate();
+  requestPlan();
+  ASSERT_TRUE(m_server->waitForCall(1, Seconds(20)));
+  const Stopwatch toError;
+  ASSERT_TRUE(m_itinerix->waitForState(RTC::ERROR_STATE, Seconds(30)));
+  figure("hung server: call to ERROR with the shipped timeout (s)", std::to_string(toError.seconds()));
+  EXPECT_TRUE(m_itinerix->process().waitForError(
+      "ERROR: Itinerix0: onExecute threw TIMEOUT (TIMEOUT_CallTimedOutOnClient", Seconds(5)))
+      << m_itinerix->process().error();
+
+  m_server->kill();
+  m_server->start("serve");
+  figure("hung server: reset to plan (s)", std::to_string(expectRecovery(0)));
+}
+
+// Without any call timeout the cycle blocks for ever; each way out must
+// still end the process within a bound.
+enum class WayOut { DeactivateThenSigterm, Exit, Sigterm };
+
+struct WayOutCase {
+  const char* name;
+  WayOut way;
+};
+
+class BlockedCycleShutdown : public MapServerFault,
+                             public testing::WithParamInterface<WayOutCase> {};
+
+TEST_P(BlockedCycleShutdown, EndsTheProcessWithinBoundedTime) {
+  // The shipped settings less the call timeout.
+  start("hang", {"corba.args:-ORBgiopMaxMsgSize 67108864"});
+  activate();
+  requestPlan();
+  ASSERT_TRUE(m_server->waitForCall(1, Seconds(20)));
+  // The cycle is now blocked inside getAreaInfo.
+  ChildProcess& process = m_itinerix->process();
+  const Stopwatch toEnd;
+  switch (GetParam().way) {
+    case WayOut::DeactivateThenSigterm:
+      // Our ORB gives up after 10 s if the call itself hangs.
+      EXPECT_NO_THROW(m_itinerix->ec()->deactivate_component(m_itinerix->rtc()));
+      process.signal(SIGTERM);
+      break;
+    case WayOut::Exit:
+      EXPECT_NO_THROW(m_itinerix->rtc()->exit());
+      break;
+    case WayOut::Sigterm:
+      process.signal(SIGTERM);
+      break;
+  }
+  const int status = process.waitExit(Seconds(20));
+  figure(std::string("blocked cycle: ") + GetParam().name + " to process end (s)",
+         std::to_string(toEnd.seconds()));
+  EXPECT_NE(status, -1) << "still running 20 s later; killed\n" << process.error();
+  EXPECT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) != SIGTERM) << process.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, BlockedCycleShutdown,
+                         testing::Values(WayOutCase{"DeactivateThenSigterm",
+                                                    WayOut::DeactivateThenSigterm},
+                                         WayOutCase{"Exit", WayOut::Exit},
+                                         WayOutCase{"Sigterm", WayOut::Sigterm}),
+                         [](const testing::TestParamInfo<WayOutCase>& param) {
+                           return param.param.name;
+                         });
+
+}  // namespace
+}  // namespace itinerix::fault
