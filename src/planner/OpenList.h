@@ -22,6 +22,8 @@ namespace itinerix {
 class OpenList {
  public:
   bool empty() const { return m_heap.empty(); }
+  // The index at the front, or -1 when empty.
+  int peek() const { return m_heap.empty() ? -1 : m_heap.front().index; }
   void push(int index, double key);
   // Removes and returns the front; only called on a non-empty list.
   int pop();

@@ -60,6 +60,13 @@ SearchState RoutePlanner::search(Vec2 start, Vec2 goal) const {
     if (cur == state.goalIndex) {
       break;
     }
+    const int next = state.peekOpen();
+    if (next >= 0) {
+      // Start loading what the next expansion reads while this one runs; the
+      // indexes are far larger than the caches.
+      __builtin_prefetch(m_neighbours.begin(next));
+      __builtin_prefetch(&m_speeds[next]);
+    }
     expand(state, cur, goal, candidates);
   }
   return state;

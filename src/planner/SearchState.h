@@ -20,6 +20,8 @@ struct SearchState {
   OpenList openList;
 
   bool hasOpen() const { return !openList.empty(); }
+  // The area now in front, or -1; taken next unless an insertion overtakes it.
+  int peekOpen() const { return openList.peek(); }
   // Removes the front of a non-empty open list, marks it closed and returns it.
   int takeFirstOpen();
   // Marks the area open and inserts it before the first queued area whose key
