@@ -1,5 +1,7 @@
 #include "ProbeFixture.h"
 
+#include <signal.h>
+
 #include <sstream>
 
 #include "common/Orb.h"
@@ -8,6 +10,19 @@ std::vector<std::string> ProbeFixture::baseOptions() {
   return {"-o", "naming.enable: NO",
           "-o", "corba.endpoints: 127.0.0.1:",
           "-o", "exec_cxt.periodic.type: ExtTrigExecutionContext"};
+}
+
+// A host still running ends the way an operator ends it, so that every test
+// also passes through the clean shutdown.
+void ProbeFixture::TearDown() {
+  if (!m_host) return;
+  if (m_host->running()) {
+    m_host->sendSignal(SIGTERM);
+    EXPECT_EQ(m_host->wait(), 0) << m_host->error();
+  }
+  const std::string error = m_host->error();
+  EXPECT_EQ(error.find("runtime error:"), std::string::npos) << error;
+  EXPECT_EQ(error.find("Sanitizer"), std::string::npos) << error;
 }
 
 void ProbeFixture::launch(const std::vector<std::string>& args,

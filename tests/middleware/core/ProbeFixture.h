@@ -13,6 +13,9 @@
 
 class ProbeFixture : public ::testing::Test {
  protected:
+  // Fails the test when the host reported a sanitizer finding.
+  void TearDown() override;
+
   // Options every probe host gets unless a test overrides them: no naming,
   // loopback endpoint, an externally triggered context (one tick, one
   // cycle).
