@@ -4,7 +4,7 @@ namespace RTC {
 namespace ports {
 
 DataPortStatus::Enum InPortReceiver::refuse(const std::string& why) const {
-  RTC_WARN(("refused a sample that is not one (%s byte order): %s", toString(byteOrder()),
+  RTC_WARN(("refused a sample that does not decode (%s byte order): %s", toString(byteOrder()),
             why.c_str()));
   return DataPortStatus::PORT_ERROR;
 }

@@ -197,7 +197,7 @@ TEST_P(GarbagePutTest, IsRejectedWithPortErrorAndNeverReachesTheComponent) {
   OpenRTM::InPortCdr_var cdr = inPortCdrOf(pair.last);
   LogCapture log;
   EXPECT_EQ(cdr->put(asCdrData(GetParam().bytes())), OpenRTM::PORT_ERROR);
-  EXPECT_TRUE(contains(log.collected(), "refused a sample that is not one (little byte order)"));
+  EXPECT_TRUE(contains(log.collected(), "refused a sample that does not decode (little byte order)"));
   EXPECT_FALSE(pair.in.isNew());
   EXPECT_FALSE(pair.in.read());
   // The connection itself is unharmed.
