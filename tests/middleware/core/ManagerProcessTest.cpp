@@ -266,6 +266,17 @@ TEST_F(BlockedCycleTest, DeactivationAndTerminationStayBounded) {
   EXPECT_NE(m_host->error().find("still busy"), std::string::npos) << m_host->error();
 }
 
+TEST_F(BlockedCycleTest, ExitStaysBounded) {
+  ASSERT_TRUE(start({"-o", "exec_cxt.periodic.type: PeriodicExecutionContext"}));
+  setParameter("HangRef", "corbaloc::127.0.0.1:" + std::to_string(m_peer.port()) + "/Hang");
+  setParameter("Mode", "block");
+  ASSERT_EQ(m_ec->activate_component(m_comp), RTC::RTC_OK);
+  ASSERT_TRUE(m_host->waitForOutput("cycle: 1 "));
+  EXPECT_EQ(m_comp->exit(), RTC::RTC_OK);
+  EXPECT_EQ(m_host->wait(), 0);
+  EXPECT_NE(m_host->error().find("onFinalize skipped"), std::string::npos) << m_host->error();
+}
+
 TEST_F(BlockedCycleTest, CallTimeoutFromCorbaArgsEndsTheCall) {
   ASSERT_TRUE(
       start({"-o", "corba.args: -ORBclientCallTimeOutPeriod 300 -ORBgiopMaxMsgSize 8388608"}));
