@@ -36,11 +36,20 @@ TEST(BordersOfRouteTest, EachAreaGivesItsOwnFirstBorderTowardsTheNext) {
   expectLine(borders[1], 2, 1, 0, -1);
 }
 
-TEST(BordersOfRouteTest, AMissingBorderIsTheAllZeroLine) {
+TEST(BordersOfRouteTest, ABorderRecordedOnlyByTheEnteredAreaIsTakenFromIt) {
+  // The search seeds the start's neighbours by their own lists: A1 -> A2 is a
+  // route although only A2 records the border. Its segment stands in, as A2
+  // stores it, instead of the all-zero line whose midpoint is the origin.
   Area a1 = box(1, 0);
   Area a2 = box(2, 1);
-  a2.addBorder(1, Line2::fromPoints(Vec2(1, 0), Vec2(1, 1)));
+  a2.addBorder(1, Line2::fromPoints(Vec2(1, 1), Vec2(1, 0)));
   const std::vector<Line2> borders = bordersOfRoute({a1, a2});
+  ASSERT_EQ(borders.size(), 1u);
+  expectLine(borders[0], 1, 1, 0, -1);
+}
+
+TEST(BordersOfRouteTest, ABorderRecordedByNeitherAreaIsTheAllZeroLine) {
+  const std::vector<Line2> borders = bordersOfRoute({box(1, 0), box(2, 1)});
   ASSERT_EQ(borders.size(), 1u);
   expectLine(borders[0], 0, 0, 0, 0);
 }

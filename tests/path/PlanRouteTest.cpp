@@ -94,6 +94,18 @@ TEST(PlanRouteTest, UnlinkedAreasHaveNoPath) {
             "Generated no waypoints (no path)\n");
 }
 
+TEST(PlanRouteTest, ABorderKnownOnlyToTheStartsNeighbourIsCrossedThere) {
+  Area k = box(10, 0);
+  Area l = box(11, 1);
+  l.addBorder(10, Line2::fromPoints(Vec2(1, 0), Vec2(1, 1)));
+  const RoutePlanner planner({k, l}, 0.5, 0.341);
+  const PlanResult result = planRoute(planner, Vec2(0.5, 0.8), Vec2(1.5, 0.8), 0, 1, 0.5);
+  ASSERT_EQ(result.status, PlanStatus::Planned);
+  ASSERT_EQ(result.waypoints.size(), 3u);
+  EXPECT_EQ(result.waypoints[1].x, 1);
+  EXPECT_EQ(result.waypoints[1].y, 0.5);
+}
+
 TEST(PlanRouteTest, TwoUnlinkedAreasSharingAnIdCountAsOne) {
   const RoutePlanner planner({box(7, 0), box(7, 1)}, 0.5, 0.341);
   const PlanResult result = planRoute(planner, Vec2(0.5, 0.5), Vec2(1.5, 0.5), 0, 1, 0.5);
