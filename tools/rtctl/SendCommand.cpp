@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "LocalConnection.h"
+#include "PoseArgument.h"
 #include "RemoteComponent.h"
 #include "RtctlError.h"
 #include "StopSignal.h"
@@ -13,26 +14,6 @@
 
 namespace rtctl {
 namespace {
-
-// "X,Y" or "X,Y,HEADING" (radians; 0 when left out).
-RTC::Pose2D parsePose(const std::string& text) {
-  std::vector<std::string> parts;
-  std::string::size_type begin = 0;
-  while (true) {
-    const std::string::size_type comma = text.find(',', begin);
-    parts.push_back(text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin));
-    if (comma == std::string::npos) break;
-    begin = comma + 1;
-  }
-  if (parts.size() < 2 || parts.size() > 3) {
-    throw RtctlError(ExitStatus::Usage, "pose \"" + text + "\": expected X,Y or X,Y,HEADING");
-  }
-  RTC::Pose2D pose;
-  pose.position.x = parseNumber(parts[0], "pose \"" + text + "\" x");
-  pose.position.y = parseNumber(parts[1], "pose \"" + text + "\" y");
-  pose.heading = parts.size() == 3 ? parseNumber(parts[2], "pose \"" + text + "\" heading") : 0.0;
-  return pose;
-}
 
 // The component and its input port; defaultPort when the address names none.
 struct Target {

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# rtctl against a naming service and an AreaMapServerComp of its own: exit
+# statuses and messages, one case per line.
+#
+#   rtctl_cli_test.sh RTCTL AREAMAPSERVERCOMP MAP_FILE
+set -uo pipefail
+rtctl_bin=$(realpath "$1")
+server_bin=$(realpath "$2")
+map=$(realpath "$3")
+work=$(mktemp -d "${TMPDIR:-/tmp}/rtctl-test.XXXXXX")
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do timeout 5 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -KILL "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+port=$(free_port)
+unused_port=$(free_port)
+omniNames -start "$port" -datadir "$work" -ORBendPoint "giop:tcp:127.0.0.1:$port" >"$work/names.log" 2>&1 &
+pids+=("$!")
+ns="127.0.0.1:$port"
+# The server registers its name once at start (then every 10 s).
+for _ in $(seq 100); do
+  "$rtctl_bin" --ns "$ns" list >/dev/null 2>&1 && break
+  sleep 0.1
+done
+(cd "$work" && exec "$server_bin" -o "corba.endpoints: 127.0.0.1" -o "corba.nameservers: 127.0.0.1:$port" \
+  -o "exec_cxt.periodic.rate: 20" -o "manager.components.preactivation: AreaMapServer0" \
+  -o "MapServer.AreaMapServer.conf.default.map_file: $map") >"$work/server.log" 2>&1 &
+server_pid=$!
+pids+=("$server_pid")
+for _ in $(seq 100); do
+  "$rtctl_bin" --ns "$ns" show AreaMapServer0 state >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
+failures=0
+# expect STATUS TEXT ARGS...: the exit status, and a line of the output
+# (standard output and error together) that must appear exactly.
+expect() {
+  local status=$1 text=$2
+  shift 2
+  local output
+  output=$(timeout 30 "$rtctl_bin" "$@" 2>&1)
+  local got=$?
+  if [ "$got" -ne "$status" ] || ! grep -qxF -- "$text" <<<"$output"; then
+    echo "FAIL: rtctl $*: status $got (expected $status), output:"
+    sed 's/^/    /' <<<"$output"
+    echo "    expected line: $text"
+    failures=$((failures + 1))
+  fi
+}
+R=(--ns "$ns")
+srv="AreaMapServer0"
+path=$("$rtctl_bin" "${R[@]}" list | awk '{print $1}')
+
+expect 2 "rtctl: no command (see rtctl --help)"
+expect 2 "rtctl: unknown command \"frob\" (see rtctl --help)" frob
+expect 2 "rtctl: unknown option \"--nss\" (see rtctl --help)" --nss x list
+expect 2 "rtctl: --timeout: \"soon\" is not a finite number" --timeout soon list
+expect 4 "rtctl: naming service 127.0.0.1:$unused_port: TRANSIENT (TRANSIENT_ConnectFailed): not running, not reachable or not answering" --ns "127.0.0.1:$unused_port" list
+expect 0 "$path  Active" "${R[@]}" list
+expect 3 "rtctl: no component \"Nope\" in the naming service at $ns" "${R[@]}" show Nope
+expect 3 "rtctl: no \"x.host_cxt/Nope.rtc\" in the naming service at $ns" "${R[@]}" show x.host_cxt/Nope.rtc
+expect 2 "rtctl: show: unknown part \"everything\" (ports, state, config, connections)" "${R[@]}" show $srv everything
+expect 0 "state: Active (execution context rate 20 Hz)" "${R[@]}" show $srv state
+expect 0 "  AreaInfoService  CorbaPort  provides ZUV::AreaInfoService \"AreaInfoService\"  0 connections" "${R[@]}" show $srv ports
+expect 0 "    map_file = $map" "${R[@]}" show $srv config
+expect 3 "rtctl: $path has no port \"Nope\" (ports: AreaInfoService)" "${R[@]}" connect $srv:Nope $srv:AreaInfoService
+expect 2 "rtctl: connect: \"$srv\" names no port (write COMPONENT:PORT)" "${R[@]}" connect $srv $srv:AreaInfoService
+expect 2 "rtctl: cannot connect a port with itself: $srv:AreaInfoService and $srv:AreaInfoService" "${R[@]}" connect $srv:AreaInfoService $srv:AreaInfoService
+expect 1 "rtctl: $srv:AreaInfoService has no connection" "${R[@]}" disconnect $srv:AreaInfoService
+expect 3 "rtctl: $path has no port \"start\" (ports: AreaInfoService)" "${R[@]}" send-start $srv 1,2
+expect 1 "rtctl: $srv:AreaInfoService is a CorbaPort, not an input port" "${R[@]}" send-start $srv:AreaInfoService 1,2
+expect 2 "rtctl: pose \"1\": expected X,Y or X,Y,HEADING" "${R[@]}" send-goal $srv 1
+expect 2 "rtctl: send-goal: unexpected argument \"1,2\" (see rtctl --help)" "${R[@]}" send-goal $srv --empty 1,2
+expect 1 "rtctl: $srv:AreaInfoService is a CorbaPort, not an output port" "${R[@]}" watch $srv:AreaInfoService
+expect 2 "rtctl: watch: unknown option \"--forever\"" "${R[@]}" watch $srv:AreaInfoService --forever
+expect 3 "rtctl: $path: set \"default\" has no parameter \"nope\" (parameters: map_file, reload_interval)" "${R[@]}" set $srv nope 1
+expect 3 "rtctl: $path has no configuration set \"fast\"" "${R[@]}" set $srv reload_interval 1 --set fast
+expect 0 "$path: default.reload_interval = 0.2" "${R[@]}" set $srv reload_interval 0.2
+expect 0 "    reload_interval = 0.2" "${R[@]}" show $srv config
+expect 1 "rtctl: reset $path: PRECONDITION_NOT_MET (state Active)" "${R[@]}" reset $srv
+expect 0 "$path: Inactive" "${R[@]}" deactivate $srv
+expect 0 "$path is already Inactive" "${R[@]}" deactivate $srv
+expect 0 "$path: Active" "${R[@]}" activate $srv
+expect 0 "$path: exited" "${R[@]}" exit $srv
+if ! timeout 10 tail --pid="$server_pid" -f /dev/null; then
+  echo "FAIL: AreaMapServerComp still runs after exit"
+  failures=$((failures + 1))
+fi
+
+if [ "$failures" -eq 0 ]; then
+  echo "all cases passed"
+else
+  echo "--- AreaMapServerComp's log"
+  cat "$work/server.log"
+fi
+exit $((failures > 0))
