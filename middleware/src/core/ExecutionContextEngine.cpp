@@ -47,17 +47,20 @@ std::chrono::milliseconds toMilliseconds(double seconds) {
 
 }  // namespace
 
-ExecutionContextSettings readExecutionContextSettings(const coil::Properties& exec_cxt,
-                                                      const Logger& rtclog) {
-  ExecutionContextSettings settings;
+bool readExecutionContextSettings(const coil::Properties& exec_cxt, const Logger& rtclog,
+                                  ExecutionContextSettings& settings) {
+  settings = ExecutionContextSettings();
   settings.properties = exec_cxt;
 
   const std::string type = exec_cxt.getProperty("periodic.type");
   if (type == "ExtTrigExecutionContext") {
     settings.mode = TriggerMode::External;
   } else if (!type.empty() && type != "PeriodicExecutionContext") {
-    RTC_WARN(("exec_cxt.periodic.type: unknown type \"%s\"; using PeriodicExecutionContext",
-              type.c_str()));
+    RTC_ERROR(
+        ("exec_cxt.periodic.type: unknown type \"%s\" (PeriodicExecutionContext or "
+         "ExtTrigExecutionContext)",
+         type.c_str()));
+    return false;
   }
 
   const std::string rateText = exec_cxt.getProperty("periodic.rate");
@@ -82,7 +85,7 @@ ExecutionContextSettings readExecutionContextSettings(const coil::Properties& ex
   settings.deactivationTimeout =
       toMilliseconds(readSeconds(exec_cxt, "deactivation_timeout", timeout, rtclog));
   settings.resetTimeout = toMilliseconds(readSeconds(exec_cxt, "reset_timeout", timeout, rtclog));
-  return settings;
+  return true;
 }
 
 struct ExecutionContextEngine::Participant {

@@ -38,9 +38,11 @@ struct ExecutionContextSettings {
 };
 
 // Reads an exec_cxt node (keys periodic.type, periodic.rate, sync_*,
-// *_timeout). An unusable value is reported and replaced by its default.
-ExecutionContextSettings readExecutionContextSettings(const coil::Properties& exec_cxt,
-                                                      const Logger& log);
+// *_timeout). An unusable rate, flag or timeout is reported and replaced by
+// its default; an unknown type is reported and gives false, as no context
+// can be made for it.
+bool readExecutionContextSettings(const coil::Properties& exec_cxt, const Logger& log,
+                                  ExecutionContextSettings& settings);
 
 class ExecutionContextEngine : public std::enable_shared_from_this<ExecutionContextEngine> {
  public:

@@ -179,14 +179,21 @@ ReturnCode_t RTObject_impl::initialize() {
     m_impl->servantActive = true;
   }
 
+  // The context's settings are checked before onInitialize: a component that
+  // cannot get its context is not created.
+  core::ExecutionContextSettings settings;
+  if (!core::readExecutionContextSettings(execCxt, rtclog, settings)) {
+    RTC_ERROR(("no execution context; the component is not created"));
+    return RTC_ERROR;
+  }
   const ReturnCode_t result = on_initialize();
   if (result != RTC_OK) {
     RTC_ERROR(("onInitialize returned %d; the component is not created", static_cast<int>(result)));
     return result;
   }
 
-  core::ExecutionContextObject ec = core::createExecutionContext(
-      core::readExecutionContextSettings(execCxt, rtclog), instanceName, m_impl->poa);
+  core::ExecutionContextObject ec =
+      core::createExecutionContext(std::move(settings), instanceName, m_impl->poa);
   ec.engine->setOwner(getObjRef());
   ec.engine->addParticipant(getObjRef(), 0, instanceName, this, this);
   {
