@@ -1,0 +1,153 @@
+// Connect/disconnect churn on every port of ItinerixComp while data flows:
+// no connector and no InPortCdr object is left behind, the flow through the
+// lasting connections goes on, and resident memory comes back to its
+// baseline. ITINERIX_CHURN_CYCLES sets the cycles per port (default 1,000).
+// The service port's one consumer is released by any disconnect, so its
+// churned connection is its only one; the data ports keep a lasting
+// connection each beside the churned ones.
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#include <rtm/NVUtil.h>
+
+#include "FaultOrb.h"
+#include "Figures.h"
+#include "Fixture.h"
+
+namespace itinerix::fault {
+namespace {
+
+int churnCycles() {
+  const char* text = std::getenv("ITINERIX_CHURN_CYCLES");
+  return text && *text ? std::atoi(text) : 1000;
+}
+
+// The second set of peer ports whose connections come and go.
+struct ChurnPorts {
+  VEQ::TimedPose2D start;
+  RTC::OutPort<VEQ::TimedPose2D> startOut{"churnStart", start};
+  VEQ::TimedPose2DSeq goal;
+  RTC::OutPort<VEQ::TimedPose2DSeq> goalOut{"churnGoal", goal};
+  VEQ::TimedPoseVel2DSeq path;
+  RTC::InPort<VEQ::TimedPoseVel2DSeq> pathIn{"churnPath", path};
+  RTC::TimedString message;
+  RTC::InPort<RTC::TimedString> messageIn{"churnMessage", message};
+  ~ChurnPorts() {
+    startOut.shutdownPort();
+    goalOut.shutdownPort();
+    pathIn.shutdownPort();
+    messageIn.shutdownPort();
+  }
+};
+
+std::string inPortCdrIor(RTC::PortService_ptr writer) {
+  RTC::ConnectorProfileList_var list = writer->get_connector_profiles();
+  return list->length() == 1 ? NVUtil::toString(list[0].properties, "dataport.corba_cdr.inport_ior")
+                             : std::string();
+}
+
+bool objectGone(const std::string& ior) {
+  try {
+    CORBA::Object_var obj = orb()->string_to_object(ior.c_str());
+    return obj->_non_existent();
+  } catch (const CORBA::OBJECT_NOT_EXIST&) {
+    return true;
+  }
+}
+
+class ConnectionChurn : public ComponentFault {};
+
+TEST_F(ConnectionChurn, LeavesNoConnectorNorServantBehindAndMemoryReturnsToBaseline) {
+  const int cycles = churnCycles();
+  start("serve");
+  activate();
+
+  // Data flows through the lasting connections the whole time.
+  std::atomic<bool> stop{false};
+  std::atomic<int> sent{0};
+  std::thread flow([&] {
+    for (int n = 1; !stop; ++n) {
+      m_peer->sendStart(startSample(kStartX, kStartY));
+      m_peer->sendGoal(goalSample(kGoalX, kGoalY, n));
+      ++sent;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+
+  ChurnPorts churn;
+  struct Target {
+    RTC::PortService_ptr mine;
+    const char* port;
+    const char* type;
+  };
+  const std::vector<Target> targets = {
+      {churn.startOut.getPortRef(), "start", "TimedPose2D"},
+      {churn.goalOut.getPortRef(), "goal", "TimedPose2DSeq"},
+      {churn.pathIn.getPortRef(), "path", "TimedPoseVel2DSeq"},
+      {churn.messageIn.getPortRef(), "message", "TimedString"}};
+  RTC::PortService_ptr service = m_itinerix->port("AreaInfoService");
+  ASSERT_EQ(service->disconnect_all(), RTC::RTC_OK);
+  std::vector<std::string> formerInPortCdrs;
+  int refused = 0;
+  const auto churnOnce = [&](bool keepIors) {
+    for (const Target& t : targets) {
+      RTC::PortService_ptr theirs = m_itinerix->port(t.port);
+      const std::string id = connectData(t.mine, theirs, t.type);
+      if (id.empty()) {
+        ++refused;
+        continue;
+      }
+      if (keepIors && (std::string(t.port) == "start" || std::string(t.port) == "goal")) {
+        formerInPortCdrs.push_back(inPortCdrIor(t.mine));
+      }
+      theirs->disconnect(id.c_str());
+    }
+    const std::string id = connectService(service, m_server->ior());
+    if (id.empty()) {
+      ++refused;
+    } else {
+      service->disconnect(id.c_str());
+    }
+  };
+
+  // Warm-up: the first connections size the allocator's pools.
+  for (int i = 0; i < 50; ++i) churnOnce(false);
+  const long rssBaseline = m_itinerix->process().rssKiB();
+  const Stopwatch churning;
+  for (int i = 0; i < cycles; ++i) churnOnce(true);
+  const double churnSeconds = churning.seconds();
+  stop = true;
+  flow.join();
+  const long rssAfter = m_itinerix->process().rssKiB();
+
+  EXPECT_EQ(refused, 0);
+  for (const char* port : {"start", "goal", "path", "message"}) {
+    EXPECT_EQ(connectorCount(m_itinerix->port(port)), 1u) << port;
+  }
+  for (const Target& t : targets) EXPECT_EQ(connectorCount(t.mine), 0u);
+  std::size_t alive = 0;
+  for (const std::string& ior : formerInPortCdrs) alive += !objectGone(ior);
+  EXPECT_EQ(alive, 0u) << "InPortCdr objects of closed connectors still answer";
+  EXPECT_EQ(formerInPortCdrs.size(), static_cast<std::size_t>(2 * cycles));
+
+  // The lasting connections still carry samples both ways.
+  EXPECT_EQ(connectorCount(service), 0u);
+  ASSERT_FALSE(connectService(service, m_server->ior()).empty());
+  m_peer->collect();
+  const std::size_t statuses = m_peer->messages().size();
+  ASSERT_TRUE(m_peer->sendGoal(goalSample(kGoalX, kGoalY, 0.5)));
+  EXPECT_TRUE(m_peer->waitForMessages(statuses + 1, Seconds(20)));
+  EXPECT_EQ(m_itinerix->state(), RTC::ACTIVE_STATE);
+
+  figure("churn: cycles per port", std::to_string(cycles));
+  figure("churn: time (s)", std::to_string(churnSeconds));
+  figure("churn: samples sent meanwhile / statuses received", std::to_string(sent.load()) + " / " +
+                                                                   std::to_string(statuses));
+  figure("churn: component RSS baseline / after (KiB)",
+         std::to_string(rssBaseline) + " / " + std::to_string(rssAfter));
+  EXPECT_LT(rssAfter - rssBaseline, 4 * 1024);
+}
+
+}  // namespace
+}  // namespace itinerix::fault
