@@ -61,7 +61,8 @@ void pushFlush(benchmark::State& state) {
     if (!link.out.write()) state.SkipWithError("write failed");
   }
   state.SetItemsProcessed(state.iterations());
-  state.SetBytesProcessed(state.iterations() * (state.range(0) * 56 + 16));
+  // tm, the id and data lengths, 48 octets per PoseVel2D, the error length
+  state.SetBytesProcessed(state.iterations() * (20 + 48 * state.range(0)));
 }
 
 void roundTrip(benchmark::State& state) {
