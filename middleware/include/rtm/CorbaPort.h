@@ -61,7 +61,6 @@ class CorbaPort : public PortBase {
     CorbaConsumerBase* consumer;
   };
 
-  coil::Properties m_properties;
   std::mutex m_interfacesMutex;  // the three members below
   std::vector<Provider> m_providers;
   std::vector<Consumer> m_consumers;

@@ -4,6 +4,7 @@
 #ifndef RTM_INPORTBASE_H
 #define RTM_INPORTBASE_H
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,7 +29,6 @@ class InPortBase : public PortBase {
   // The port's options (port.inport.<name>.* over port.inport.dataport.*):
   // the base of every connector's buffer settings, also advertised.
   void init(coil::Properties& prop);
-  const coil::Properties& properties() const { return m_properties; }
 
   // Whether the first connector's buffer holds an unread sample; false
   // without connector.
@@ -55,10 +55,10 @@ class InPortBase : public PortBase {
  private:
   struct Connector;
   std::shared_ptr<Connector> findConnector(const std::string& id) const;
+  std::size_t connectorCount() const;
   void release(Connector& connector);
 
   const ports::DataTypeName m_dataType;
-  coil::Properties m_properties;
   mutable std::mutex m_connectorsMutex;
   std::vector<std::shared_ptr<Connector>> m_connectors;  // in connection order
 };

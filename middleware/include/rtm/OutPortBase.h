@@ -29,7 +29,6 @@ class OutPortBase : public PortBase {
   // The port's options (port.outport.<name>.* over port.outport.dataport.*):
   // the base of every connector's settings, also advertised.
   void init(coil::Properties& prop);
-  const coil::Properties& properties() const { return m_properties; }
 
   // Result of the last write for connector index (in connection order);
   // UNKNOWN_ERROR for an index the last write did not reach.
@@ -58,7 +57,6 @@ class OutPortBase : public PortBase {
   void dropLost(const std::string& id);
 
   const ports::DataTypeName m_dataType;
-  coil::Properties m_properties;
   mutable std::mutex m_connectorsMutex;
   std::vector<std::shared_ptr<Connector>> m_connectors;  // in connection order
   DataPortStatusList m_lastStatus;

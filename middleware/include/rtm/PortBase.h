@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include <coil/Properties.h>
 #include <rtm/RTC.h>
 #include <rtm/SystemLogger.h>
 #include <rtm/idl/RTCSkel.h>
@@ -68,6 +69,13 @@ class PortBase : public virtual POA_RTC::PortService {
   // the port shuts down.
   void disconnectLater(const std::string& id);
 
+  // Keeps prop as the port's options (the init() of each kind of port) and
+  // advertises them in PortProfile.properties, except the keys the port
+  // sets itself (port.port_type, dataport.*).
+  void adoptOptions(const coil::Properties& prop);
+  // The options given to init(); empty before.
+  const coil::Properties& options() const { return m_options; }
+
   // PortProfile.properties: sets key to a string value, replacing it.
   void setProperty(const char* key, const char* value);
   // Adds one interface to PortProfile.interfaces.
@@ -95,6 +103,7 @@ class PortBase : public virtual POA_RTC::PortService {
   PortableServer::ObjectId_var m_servantId;
   bool m_shutDown = false;
   std::unique_ptr<ports::TaskQueue> m_reaper;
+  coil::Properties m_options;  // set once by init(), before any connection
 };
 
 }  // namespace RTC

@@ -40,12 +40,7 @@ CorbaPort::CorbaPort(const char* name) : PortBase(name) {
 
 CorbaPort::~CorbaPort() { shutdownPort(); }
 
-void CorbaPort::init(coil::Properties& prop) {
-  m_properties = prop;
-  ports::advertiseOptions(prop, [this](const std::string& key, const std::string& value) {
-    setProperty(key.c_str(), value.c_str());
-  });
-}
+void CorbaPort::init(coil::Properties& prop) { adoptOptions(prop); }
 
 bool CorbaPort::registerProvider(const char* instance_name, const char* type_name,
                                  PortableServer::RefCountServantBase& provider) {
@@ -129,7 +124,7 @@ ReturnCode_t CorbaPort::publishInterfaces(ConnectorProfile& profile) {
 
 ReturnCode_t CorbaPort::subscribeInterfaces(const ConnectorProfile& profile) {
   const std::string id = profile.connector_id.in();
-  const bool strict = strictConnection(profile, m_properties);
+  const bool strict = strictConnection(profile, options());
   const std::string prefix = instanceName() + ".port." + shortName() + ".required.";
   std::vector<Consumer> consumers;
   {

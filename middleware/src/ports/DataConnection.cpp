@@ -102,11 +102,23 @@ CORBA::ULong callTimeoutMs(const coil::Properties& conf, const char* key, const 
   return seconds * 1000.0 < 1.0 ? 1 : static_cast<CORBA::ULong>(seconds * 1000.0);
 }
 
-bool connectionLimitReached(const coil::Properties& portProps, std::size_t count) {
+ReturnCode_t admitDataConnection(const ConnectorProfile& profile, const DataTypeName& ours,
+                                 const coil::Properties& portProps, std::size_t count,
+                                 Dataflow& flow, const Logger& rtclog) {
+  std::string why;
+  const ReturnCode_t fit = checkDataConnection(profile, ours, flow, why);
+  if (fit != RTC_OK) {
+    RTC_ERROR(("connector %s refused: %s", profile.connector_id.in(), why.c_str()));
+    return fit;
+  }
   long limit = -1;
   const std::string text = portProps.getProperty("connection_limit");
-  if (text.empty() || !coil::stringTo(limit, text.c_str()) || limit < 0) return false;
-  return count >= static_cast<std::size_t>(limit);
+  if (!text.empty() && coil::stringTo(limit, text.c_str()) && limit >= 0 &&
+      count >= static_cast<std::size_t>(limit)) {
+    RTC_ERROR(("connector %s refused: connection_limit %ld reached", profile.connector_id.in(), limit));
+    return RTC_ERROR;
+  }
+  return RTC_OK;
 }
 
 }  // namespace ports

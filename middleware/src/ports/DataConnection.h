@@ -32,6 +32,12 @@ ReturnCode_t checkDataConnection(const ConnectorProfile& profile, const DataType
                                  Dataflow& flow, std::string& why);
 Dataflow dataflowOf(const ConnectorProfile& profile);
 
+// checkDataConnection, then the port option connection_limit (-1 or absent:
+// none) against the count of existing connectors; a refusal is logged.
+ReturnCode_t admitDataConnection(const ConnectorProfile& profile, const DataTypeName& ours,
+                                 const coil::Properties& portProps, std::size_t count,
+                                 Dataflow& flow, const Logger& log);
+
 // The peer's transfer object named in the profile: the stringified
 // reference under iorKey first (a peer may have turned the object value into
 // a string), else the object under refKey. Nil with the reason when neither
@@ -52,9 +58,6 @@ ReturnCode_t negotiateByteOrder(const ConnectorProfile& profile, ByteOrder& orde
 // What connect() adds on a data port: dataport.serializer.cdr.endian =
 // "little,big" unless the caller chose.
 void addDefaultByteOrder(ConnectorProfile& profile);
-
-// The port option connection_limit (-1 or absent: none) reached by count.
-bool connectionLimitReached(const coil::Properties& portProps, std::size_t count);
 
 }  // namespace ports
 }  // namespace RTC

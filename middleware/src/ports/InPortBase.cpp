@@ -1,10 +1,10 @@
 #include "rtm/InPortBase.h"
 
-#include <algorithm>
 #include <atomic>
 #include <utility>
 
 #include "common/ExceptionText.h"
+#include "ports/ConnectorList.h"
 #include "ports/DataConnection.h"
 #include "ports/InPortCdrProvider.h"
 #include "ports/InPortReceiver.h"
@@ -55,12 +55,7 @@ InPortBase::InPortBase(const char* name, const ports::DataTypeName& dataType)
 
 InPortBase::~InPortBase() { shutdownPort(); }
 
-void InPortBase::init(coil::Properties& prop) {
-  m_properties = prop;
-  ports::advertiseOptions(prop, [this](const std::string& key, const std::string& value) {
-    setProperty(key.c_str(), value.c_str());
-  });
-}
+void InPortBase::init(coil::Properties& prop) { adoptOptions(prop); }
 
 bool InPortBase::isNew() {
   const std::shared_ptr<ports::InPortReceiver> receiver = firstReceiver();
@@ -91,34 +86,22 @@ std::shared_ptr<ports::InPortReceiver> InPortBase::firstReceiver() {
 
 std::shared_ptr<InPortBase::Connector> InPortBase::findConnector(const std::string& id) const {
   std::lock_guard<std::mutex> lock(m_connectorsMutex);
-  for (const auto& c : m_connectors) {
-    if (c->id == id) return c;
-  }
-  return nullptr;
+  return ports::findById(m_connectors, id);
 }
 
 void InPortBase::prepareConnect(ConnectorProfile& profile) { ports::addDefaultByteOrder(profile); }
 
 ReturnCode_t InPortBase::publishInterfaces(ConnectorProfile& profile) {
   const std::string id = profile.connector_id.in();
-  std::string why;
   ports::Dataflow flow = ports::Dataflow::Push;
-  const ReturnCode_t fit = ports::checkDataConnection(profile, m_dataType, flow, why);
-  if (fit != RTC_OK) {
-    RTC_ERROR(("connector %s refused: %s", id.c_str(), why.c_str()));
-    return fit;
-  }
-  {
-    std::lock_guard<std::mutex> lock(m_connectorsMutex);
-    if (ports::connectionLimitReached(m_properties, m_connectors.size())) {
-      RTC_ERROR(("connector %s refused: connection_limit reached", id.c_str()));
-      return RTC_ERROR;
-    }
-  }
+  const ReturnCode_t admitted =
+      ports::admitDataConnection(profile, m_dataType, options(), connectorCount(), flow, rtclog);
+  if (admitted != RTC_OK) return admitted;
+  std::string why;
   auto connector = std::make_shared<Connector>();
   connector->id = id;
   connector->receiver =
-      createReceiver(ports::connectorConf(m_properties, profile, ports::DataPortSide::In));
+      createReceiver(ports::connectorConf(options(), profile, ports::DataPortSide::In));
   if (flow == ports::Dataflow::Push) {
     // The POA owns the servant once active; our count is dropped either way.
     auto* servant = new ports::InPortCdrProvider(connector->receiver);
@@ -141,14 +124,7 @@ ReturnCode_t InPortBase::publishInterfaces(ConnectorProfile& profile) {
   std::shared_ptr<Connector> replaced;
   {
     std::lock_guard<std::mutex> lock(m_connectorsMutex);
-    auto it = std::find_if(m_connectors.begin(), m_connectors.end(),
-                           [&](const std::shared_ptr<Connector>& c) { return c->id == id; });
-    if (it != m_connectors.end()) {
-      replaced = std::move(*it);
-      *it = connector;
-    } else {
-      m_connectors.push_back(connector);
-    }
+    replaced = ports::storeById(m_connectors, connector);
   }
   if (replaced) release(*replaced);
   return RTC_OK;
@@ -173,7 +149,7 @@ ReturnCode_t InPortBase::subscribeInterfaces(const ConnectorProfile& profile) {
     RTC_ERROR(("connector %s refused: %s", id.c_str(), why.c_str()));
     return BAD_PARAMETER;
   }
-  const coil::Properties conf = ports::connectorConf(m_properties, profile, ports::DataPortSide::In);
+  const coil::Properties conf = ports::connectorConf(options(), profile, ports::DataPortSide::In);
   auto pull = std::make_shared<ports::OutPortCdrConsumer>(
       peer.in(), ports::callTimeoutMs(conf, "get_timeout", rtclog), getName(), id);
   std::lock_guard<std::mutex> lock(m_connectorsMutex);
@@ -185,15 +161,14 @@ void InPortBase::unsubscribeInterfaces(const ConnectorProfile& profile) {
   std::shared_ptr<Connector> removed;
   {
     std::lock_guard<std::mutex> lock(m_connectorsMutex);
-    auto it = std::find_if(m_connectors.begin(), m_connectors.end(),
-                           [&](const std::shared_ptr<Connector>& c) {
-                             return c->id == profile.connector_id.in();
-                           });
-    if (it == m_connectors.end()) return;
-    removed = std::move(*it);
-    m_connectors.erase(it);
+    removed = ports::removeById(m_connectors, profile.connector_id.in());
   }
-  release(*removed);
+  if (removed) release(*removed);
+}
+
+std::size_t InPortBase::connectorCount() const {
+  std::lock_guard<std::mutex> lock(m_connectorsMutex);
+  return m_connectors.size();
 }
 
 void InPortBase::release(Connector& connector) {

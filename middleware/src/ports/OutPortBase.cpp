@@ -6,6 +6,7 @@
 
 #include "common/ExceptionText.h"
 #include "ports/BufferPolicy.h"
+#include "ports/ConnectorList.h"
 #include "ports/DataConnection.h"
 #include "ports/InPortCdrConsumer.h"
 #include "ports/OutPortCdrProvider.h"
@@ -74,12 +75,7 @@ OutPortBase::OutPortBase(const char* name, const ports::DataTypeName& dataType)
 
 OutPortBase::~OutPortBase() { shutdownPort(); }
 
-void OutPortBase::init(coil::Properties& prop) {
-  m_properties = prop;
-  ports::advertiseOptions(prop, [this](const std::string& key, const std::string& value) {
-    setProperty(key.c_str(), value.c_str());
-  });
-}
+void OutPortBase::init(coil::Properties& prop) { adoptOptions(prop); }
 
 DataPortStatus::Enum OutPortBase::getStatus(int index) {
   std::lock_guard<std::mutex> lock(m_connectorsMutex);
@@ -132,9 +128,8 @@ bool OutPortBase::writeEncoded(const Encoder& encode) {
 void OutPortBase::dropLost(const std::string& id) {
   {
     std::lock_guard<std::mutex> lock(m_connectorsMutex);
-    auto it = std::find_if(m_connectors.begin(), m_connectors.end(),
-                           [&](const std::shared_ptr<Connector>& c) { return c->id == id; });
-    if (it == m_connectors.end() || (*it)->lost.exchange(true)) return;
+    const std::shared_ptr<Connector> lost = ports::findById(m_connectors, id);
+    if (!lost || lost->lost.exchange(true)) return;
   }
   RTC_WARN(("connector %s: the peer is lost; dropping the connector", id.c_str()));
   disconnectLater(id);
@@ -144,26 +139,21 @@ void OutPortBase::prepareConnect(ConnectorProfile& profile) { ports::addDefaultB
 
 ReturnCode_t OutPortBase::publishInterfaces(ConnectorProfile& profile) {
   const std::string id = profile.connector_id.in();
-  std::string why;
   ports::Dataflow flow = ports::Dataflow::Push;
-  const ReturnCode_t fit = ports::checkDataConnection(profile, m_dataType, flow, why);
-  if (fit != RTC_OK) {
-    RTC_ERROR(("connector %s refused: %s", id.c_str(), why.c_str()));
-    return fit;
-  }
+  std::size_t count = 0;
   {
     std::lock_guard<std::mutex> lock(m_connectorsMutex);
-    if (ports::connectionLimitReached(m_properties, m_connectors.size())) {
-      RTC_ERROR(("connector %s refused: connection_limit reached", id.c_str()));
-      return RTC_ERROR;
-    }
+    count = m_connectors.size();
   }
-  if (flow == ports::Dataflow::Push) return RTC_OK;  // the InPort publishes
+  const ReturnCode_t admitted =
+      ports::admitDataConnection(profile, m_dataType, options(), count, flow, rtclog);
+  if (admitted != RTC_OK || flow == ports::Dataflow::Push) return admitted;  // push: the InPort publishes
 
+  std::string why;
   auto connector = std::make_shared<Connector>();
   connector->id = id;
   ports::BufferPolicy policy = ports::bufferPolicyFrom(
-      ports::connectorConf(m_properties, profile, ports::DataPortSide::Out), rtclog);
+      ports::connectorConf(options(), profile, ports::DataPortSide::Out), rtclog);
   // A reader gets each sample once; an empty queue answers BUFFER_EMPTY.
   if (policy.empty == ports::EmptyPolicy::Readback) policy.empty = ports::EmptyPolicy::DoNothing;
   connector->pullQueue = std::make_shared<ports::PullQueue>(policy);
@@ -207,7 +197,7 @@ ReturnCode_t OutPortBase::subscribeInterfaces(const ConnectorProfile& profile) {
     RTC_ERROR(("connector %s refused: %s", id.c_str(), why.c_str()));
     return BAD_PARAMETER;
   }
-  const coil::Properties conf = ports::connectorConf(m_properties, profile, ports::DataPortSide::Out);
+  const coil::Properties conf = ports::connectorConf(options(), profile, ports::DataPortSide::Out);
   auto target = std::make_shared<ports::InPortCdrConsumer>(
       peer.in(), ports::callTimeoutMs(conf, "put_timeout", rtclog), getName(), id);
   auto connector = std::make_shared<Connector>();
@@ -228,14 +218,9 @@ void OutPortBase::unsubscribeInterfaces(const ConnectorProfile& profile) {
   std::shared_ptr<Connector> removed;
   {
     std::lock_guard<std::mutex> lock(m_connectorsMutex);
-    auto it = std::find_if(m_connectors.begin(), m_connectors.end(),
-                           [&](const std::shared_ptr<Connector>& c) {
-                             return c->id == profile.connector_id.in();
-                           });
-    if (it == m_connectors.end()) return;
-    removed = std::move(*it);
-    m_connectors.erase(it);
+    removed = ports::removeById(m_connectors, profile.connector_id.in());
   }
+  if (!removed) return;
   release(*removed);
   // A push connector's publisher (and its thread) ends here, outside the
   // lock, unless a write still holds the connector.
@@ -243,24 +228,14 @@ void OutPortBase::unsubscribeInterfaces(const ConnectorProfile& profile) {
 
 std::shared_ptr<OutPortBase::Connector> OutPortBase::find(const std::string& id) const {
   std::lock_guard<std::mutex> lock(m_connectorsMutex);
-  for (const auto& c : m_connectors) {
-    if (c->id == id) return c;
-  }
-  return nullptr;
+  return ports::findById(m_connectors, id);
 }
 
 void OutPortBase::store(const std::shared_ptr<Connector>& connector) {
   std::shared_ptr<Connector> replaced;
   {
     std::lock_guard<std::mutex> lock(m_connectorsMutex);
-    auto it = std::find_if(m_connectors.begin(), m_connectors.end(),
-                           [&](const std::shared_ptr<Connector>& c) { return c->id == connector->id; });
-    if (it != m_connectors.end()) {
-      replaced = std::move(*it);
-      *it = connector;
-    } else {
-      m_connectors.push_back(connector);
-    }
+    replaced = ports::storeById(m_connectors, connector);
   }
   if (replaced) release(*replaced);
 }

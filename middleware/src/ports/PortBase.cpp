@@ -354,6 +354,14 @@ void PortBase::setProperty(const char* key, const char* value) {
   ports::setStringValue(m_profile.properties, key, value);
 }
 
+void PortBase::adoptOptions(const coil::Properties& prop) {
+  m_options = prop;
+  for (const std::string& key : prop.propertyNames()) {
+    if (key == "port.port_type" || key.compare(0, 9, "dataport.") == 0) continue;
+    setProperty(key.c_str(), prop.getProperty(key).c_str());
+  }
+}
+
 void PortBase::addInterface(const PortInterfaceProfile& iface) {
   std::lock_guard<std::mutex> lock(m_mutex);
   const CORBA::ULong length = m_profile.interfaces.length();

@@ -3,14 +3,6 @@
 namespace RTC {
 namespace ports {
 
-void advertiseOptions(const coil::Properties& prop,
-                      const std::function<void(const std::string&, const std::string&)>& set) {
-  for (const std::string& key : prop.propertyNames()) {
-    if (key == "port.port_type" || key.compare(0, 9, "dataport.") == 0) continue;
-    set(key, prop.getProperty(key));
-  }
-}
-
 void setValue(SDOPackage::NVList& list, const char* key, const CORBA::Any& value) {
   for (CORBA::ULong i = 0; i < list.length(); ++i) {
     if (std::string(list[i].name.in()) == key) {

@@ -2,10 +2,8 @@
 #ifndef RTM_SRC_PORTS_PORTPROPERTIES_H
 #define RTM_SRC_PORTS_PORTPROPERTIES_H
 
-#include <functional>
 #include <string>
 
-#include <coil/Properties.h>
 #include <rtm/idl/SDOPackageSkel.h>
 
 namespace RTC {
@@ -15,11 +13,6 @@ constexpr const char* kDataflowTypes = "push,pull";
 constexpr const char* kInterfaceTypes = "corba_cdr";
 // As a 1.x C++ OutPort lists its publishers.
 constexpr const char* kSubscriptionTypes = "flush, new, periodic";
-
-// Hands every option of prop to set, except the keys the port itself
-// advertises (port.port_type, dataport.*).
-void advertiseOptions(const coil::Properties& prop,
-                      const std::function<void(const std::string&, const std::string&)>& set);
 
 // Sets key in list, replacing an entry of the same name.
 void setValue(SDOPackage::NVList& list, const char* key, const CORBA::Any& value);

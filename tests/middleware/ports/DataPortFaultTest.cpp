@@ -128,6 +128,24 @@ TEST(DataPortConnect, AnUnreachablePeerIsRefusedWhereverItStandsInTheList) {
   }
 }
 
+TEST(DataPortConnect, TheConnectionLimitOfEitherPortRefusesOneMore) {
+  for (bool limitOnIn : {false, true}) {
+    SCOPED_TRACE(limitOnIn ? "InPort limit" : "OutPort limit");
+    coil::Properties limited;
+    limited.setProperty("connection_limit", "1");
+    DataPortPair<RTC::TimedString> pair(limitOnIn ? limited : coil::Properties(),
+                                        limitOnIn ? coil::Properties() : limited);
+    ASSERT_EQ(pair.connectFlush(), RTC::RTC_OK);
+    LogCapture log;
+    RTC::ConnectorProfile second = porttest::profile({pair.out.getPortRef(), pair.in.getPortRef()},
+                                                     dataProps("flush", "TimedString"));
+    EXPECT_EQ(pair.out.getPortRef()->connect(second), RTC::RTC_ERROR);
+    EXPECT_TRUE(contains(log.collected(), "refused: connection_limit 1 reached"));
+    EXPECT_EQ(connectorCount(pair.out.getPortRef()), 1u);
+    EXPECT_EQ(connectorCount(pair.in.getPortRef()), 1u);
+  }
+}
+
 TEST(DataPortConnect, NilPortsInTheListAreRefused) {
   DataPortPair<RTC::TimedString> pair;
   for (bool nilFirst : {true, false}) {
