@@ -38,7 +38,8 @@ std::string timestamp(const std::string& format) {
   const long long micros = duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000;
   std::string expanded;
   for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 'Q' || format[i + 1] == 'q')) {
+    if (format[i] == '%' && i + 1 < format.size() &&
+        (format[i + 1] == 'Q' || format[i + 1] == 'q')) {
       char digits[8];
       if (format[i + 1] == 'Q') {
         std::snprintf(digits, sizeof digits, "%03lld", micros / 1000);
@@ -70,8 +71,11 @@ void Logger::write(Level level, const std::string& message) const {
   Sink& s = sink();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (!s.stream || !isEnabled(level)) return;
-  *s.stream << timestamp(s.dateFormat) << ' ' << toString(level) << ": " << m_name << ": " << message
-            << std::endl;
+  // One insertion per line, so that lines of other writers to the same
+  // stream (the component's own output on stderr) are never cut.
+  const std::string line =
+      timestamp(s.dateFormat) + ' ' + toString(level) + ": " + m_name + ": " + message + '\n';
+  *s.stream << line << std::flush;
 }
 
 void Logger::configure(Level threshold, std::shared_ptr<std::ostream> stream) {

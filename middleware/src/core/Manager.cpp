@@ -15,6 +15,7 @@
 
 #include "ComponentArgs.h"
 #include "ManagerConfig.h"
+#include "ManagerServant.h"
 #include "ModuleLoader.h"
 #include "NamingManager.h"
 #include "ShutdownSignal.h"
@@ -89,6 +90,8 @@ struct Manager::Impl {
   std::string reserveInstanceName(const coil::Properties& profile,
                                   const coil::Properties& settings);
   void activateAtStartup(const std::string& instanceName);
+  void startManagerServant();
+  void stopManagerServant();
 
   Manager* manager = nullptr;
   Logger rtclog{"manager"};
@@ -106,6 +109,11 @@ struct Manager::Impl {
   std::set<std::string> reserved;  // instance names of components being created
   std::vector<Deletion> deletions;
   bool stuck = false;  // a component could not be stopped or deleted
+
+  PortableServer::POA_var insPoa;  // where the manager object has the key "manager"
+  PortableServer::ObjectId_var managerServantId;
+  bool managerServantActive = false;
+  std::vector<std::string> managerNames;
 
   std::thread managerThread;
   std::thread orbThread;
@@ -175,6 +183,7 @@ void Manager::Impl::shutdownSequence() {
     for (const Instance& instance : instances) running.push_back(instance.comp);
   }
   for (RTObject_impl* comp : running) comp->exit();
+  stopManagerServant();
   const Clock::time_point deadline = Clock::now() + kDeletionBound;
   for (;;) {
     collectDeletions();
@@ -304,6 +313,48 @@ std::string Manager::Impl::reserveInstanceName(const coil::Properties& profile,
   return name;
 }
 
+// The manager object answers at corbaloc::<host>:<port>/manager; a master
+// is also bound in the name service under manager.naming_formats.
+void Manager::Impl::startManagerServant() {
+  if (!core::isYes(config.getProperty("manager.corba_servant"))) return;
+  try {
+    CORBA::Object_var object = orb->resolve_initial_references("omniINSPOA");
+    insPoa = PortableServer::POA::_narrow(object);
+    insPoa->the_POAManager()->activate();
+    managerServantId = PortableServer::string_to_ObjectId("manager");
+    auto* servant = new core::ManagerServant(*manager);  // owned by the POA from here on
+    insPoa->activate_object_with_id(managerServantId, servant);
+    servant->_remove_ref();
+    managerServantActive = true;
+  } catch (...) {
+    RTC_ERROR(("the manager object could not be activated: %s",
+               detail::describeCurrentException().c_str()));
+    return;
+  }
+  if (!core::isYes(config.getProperty("manager.is_master"))) return;
+  coil::Properties identity;
+  identity.setProperty("instance_name", config.getProperty("manager.instance_name"));
+  CORBA::Object_var ref = insPoa->id_to_reference(managerServantId);
+  for (const std::string& format :
+       coil::split(config.getProperty("manager.naming_formats"), ",", true)) {
+    managerNames.push_back(core::formatName(format, identity, config));
+    naming->bindObject(managerNames.back(), ref);
+  }
+}
+
+void Manager::Impl::stopManagerServant() {
+  for (const std::string& name : managerNames) naming->unbindObject(name);
+  managerNames.clear();
+  if (!managerServantActive) return;
+  managerServantActive = false;
+  try {
+    insPoa->deactivate_object(managerServantId);
+  } catch (...) {
+    RTC_WARN(
+        ("deactivating the manager object failed: %s", detail::describeCurrentException().c_str()));
+  }
+}
+
 void Manager::Impl::activateAtStartup(const std::string& instanceName) {
   RTObject_impl* comp = manager->getComponent(instanceName.c_str());
   if (comp == nullptr) {
@@ -394,6 +445,7 @@ bool Manager::activateManager() {
     RTC_ERROR(("POA manager activation failed: %s", detail::describeCurrentException().c_str()));
     return false;
   }
+  m_impl->startManagerServant();
   const coil::Properties& config = m_impl->config;
   coil::vstring modules = coil::split(config.getProperty("manager.modules.preload"), ",", true);
   for (const std::string& module :

@@ -47,7 +47,8 @@ void configureLogger(const coil::Properties& config);
 // ORB_init arguments: corba.args split at blanks, then one -ORBendPoint per
 // entry of corba.endpoints (or the older corba.endpoint): "host:port",
 // ":port", "host" or a full "giop:..." address; "all" publishes every
-// interface.
+// interface. A master manager (manager.is_master) adds the port of
+// corba.master_manager.
 std::vector<std::string> orbArguments(const coil::Properties& config);
 
 // Whether a YES/NO style setting is YES (case-insensitive, "true", "on", "1"

@@ -27,6 +27,14 @@ std::vector<std::string> orbArguments(const coil::Properties& config) {
                      (endpoint.find(':') == std::string::npos ? endpoint + ":" : endpoint));
     }
   }
+  // A master manager also listens where slaves and tools look for it.
+  if (isYes(config.getProperty("manager.is_master"))) {
+    const std::string master = config.getProperty("corba.master_manager");
+    const std::string::size_type colon = master.rfind(':');
+    args.push_back("-ORBendPoint");
+    args.push_back("giop:tcp::" +
+                   (colon == std::string::npos ? std::string("2810") : master.substr(colon + 1)));
+  }
   return args;
 }
 

@@ -167,16 +167,35 @@ TEST_F(ManagerProcessTest, UnknownLogLevelIsReported) {
       << m_host->error();
 }
 
-TEST_F(ManagerProcessTest, FailedInitializeMakesCreationFail) {
-  m_dir.write("rtc.conf", "tests.Probe.fail_initialize: YES\n");
+struct CreationFailureCase {
+  const char* name;
+  const char* rtcConf;
+  const char* reason;  // logged before the host's own message
+};
+
+class CreationFailureTest : public ProbeFixture,
+                            public ::testing::WithParamInterface<CreationFailureCase> {};
+
+TEST_P(CreationFailureTest, CreateComponentGivesNull) {
+  m_dir.write("rtc.conf", GetParam().rtcConf);
   launch(baseOptions());
   EXPECT_EQ(m_host->wait(), 128 + SIGABRT);
-  EXPECT_NE(m_host->error().find("onInitialize returned 1; the component is not created"),
-            std::string::npos)
-      << m_host->error();
+  EXPECT_NE(m_host->error().find(GetParam().reason), std::string::npos) << m_host->error();
   EXPECT_NE(m_host->error().find("Component create failed.\n"), std::string::npos)
       << m_host->error();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, CreationFailureTest,
+    ::testing::Values(CreationFailureCase{"OnInitializeFails", "tests.Probe.fail_initialize: YES\n",
+                                          "onInitialize returned 1; the component is not created"},
+                      CreationFailureCase{
+                          "UnknownContextType",
+                          "tests.Probe.exec_cxt.periodic.type: NoSuchContext\n",
+                          "exec_cxt.periodic.type: unknown type \"NoSuchContext\""}),
+    [](const ::testing::TestParamInfo<CreationFailureCase>& test) {
+      return std::string(test.param.name);
+    });
 
 TEST_F(ManagerProcessTest, UnknownTypeIsReportedAndTheRestRuns) {
   ASSERT_TRUE(start({"-o", "manager.components.precreate: Nope"}));

@@ -2,6 +2,8 @@
 // components.
 #include <gtest/gtest.h>
 #include <rtm/CorbaNaming.h>
+#include <rtm/NVUtil.h>
+#include <rtm/idl/ManagerSkel.h>
 #include <unistd.h>
 
 #include <string>
@@ -115,6 +117,53 @@ TEST_F(NamingTest, LateNameServerReceivesTheNames) {
   }
   ASSERT_FALSE(CORBA::is_nil(bound));
   EXPECT_TRUE(bound->_is_equivalent(m_comp));
+}
+
+TEST_F(NamingTest, MasterManagerIsBoundAndListsItsComponents) {
+  startNameServer();
+  const std::string master = "127.0.0.1:" + std::to_string(testsupport::freePort());
+  std::vector<std::string> options = namingOptions();
+  options.insert(options.end(), {"-d", "-o", "corba.master_manager: " + master});
+  ASSERT_TRUE(start(options));
+  CORBA::Object_var object = m_naming->resolve((hostContext() + "/manager.mgr").c_str());
+  RTM::Manager_var manager = RTM::Manager::_narrow(object);
+  ASSERT_FALSE(CORBA::is_nil(manager));
+  EXPECT_TRUE(manager->is_master());
+  RTC::RTCList_var components = manager->get_components();
+  ASSERT_EQ(components->length(), 1u);
+  EXPECT_TRUE(components[0]->_is_equivalent(m_comp));
+  RTC::ComponentProfileList_var profiles = manager->get_component_profiles();
+  ASSERT_EQ(profiles->length(), 1u);
+  EXPECT_STREQ(profiles[0].instance_name, "Probe0");
+  RTM::ModuleProfileList_var factories = manager->get_factory_profiles();
+  ASSERT_EQ(factories->length(), 1u);
+  EXPECT_EQ(NVUtil::toString(factories[0].properties, "implementation_id"), "Probe");
+  // The manager object also answers at the master address.
+  CORBA::Object_var direct =
+      RTC::detail::orb()->string_to_object(("corbaloc::" + master + "/manager").c_str());
+  RTM::Manager_var directManager = RTM::Manager::_narrow(direct);
+  ASSERT_FALSE(CORBA::is_nil(directManager));
+  EXPECT_TRUE(directManager->is_master());
+  EXPECT_EQ(manager->shutdown(), RTC::RTC_OK);
+  EXPECT_EQ(m_host->wait(), 0);
+  CORBA::Object_var gone;
+  EXPECT_THROW(gone = m_naming->resolve((hostContext() + "/manager.mgr").c_str()),
+               CosNaming::NamingContext::NotFound);
+}
+
+TEST_F(NamingTest, WithoutTheManagerObjectNothingAnswersAsManager) {
+  startNameServer();
+  const std::string master = "127.0.0.1:" + std::to_string(testsupport::freePort());
+  std::vector<std::string> options = namingOptions();
+  options.insert(options.end(), {"-d", "-a", "-o", "corba.master_manager: " + master});
+  ASSERT_TRUE(start(options));
+  CORBA::Object_var object;
+  EXPECT_THROW(object = m_naming->resolve((hostContext() + "/manager.mgr").c_str()),
+               CosNaming::NamingContext::NotFound);
+  CORBA::Object_var direct =
+      RTC::detail::orb()->string_to_object(("corbaloc::" + master + "/manager").c_str());
+  EXPECT_THROW(direct->_non_existent() ? throw CORBA::OBJECT_NOT_EXIST() : void(),
+               CORBA::OBJECT_NOT_EXIST);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ProbeComponent.h"
 
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -41,8 +42,12 @@ const char* probe_spec[] = {"implementation_id",
                             "text",
                             ""};
 
+// Whole lines in one insertion: the layer's logger may write to the same
+// stream from another thread.
+void say(const std::string& line) { std::cout << line + "\n" << std::flush; }
+
 void event(const std::string& name, RTC::UniqueId ec_id) {
-  std::cout << "event: " << name << ' ' << ec_id << std::endl;
+  say("event: " + name + ' ' + std::to_string(ec_id));
 }
 
 RTC::RTObject_impl* createProbe(RTC::Manager* manager) { return new ProbeComponent(manager); }
@@ -59,7 +64,7 @@ ProbeComponent::ProbeComponent(RTC::Manager* manager)
       m_servicePort("service"),
       m_cycles(0) {}
 
-ProbeComponent::~ProbeComponent() { std::cout << "event: destroyed" << std::endl; }
+ProbeComponent::~ProbeComponent() { say("event: destroyed"); }
 
 RTC::ReturnCode_t ProbeComponent::onInitialize() {
   event("onInitialize", -1);
@@ -71,7 +76,7 @@ RTC::ReturnCode_t ProbeComponent::onInitialize() {
   addOutPort("out", m_outOut);
   addPort(m_servicePort);
   // A second registration under a taken name is refused.
-  std::cout << "ports: again " << (addInPort("in", m_inIn) ? "accepted" : "refused") << std::endl;
+  say(std::string("ports: again ") + (addInPort("in", m_inIn) ? "accepted" : "refused"));
   if (getProperties().getProperty("fail_initialize") == "YES") return RTC::RTC_ERROR;
   return RTC::RTC_OK;
 }
@@ -102,7 +107,9 @@ RTC::ReturnCode_t ProbeComponent::onDeactivated(RTC::UniqueId ec_id) {
 }
 
 RTC::ReturnCode_t ProbeComponent::onExecute(RTC::UniqueId) {
-  std::cout << "cycle: " << ++m_cycles << " Speed=" << m_Speed << " Label=" << m_Label << std::endl;
+  std::ostringstream line;
+  line << "cycle: " << ++m_cycles << " Speed=" << m_Speed << " Label=" << m_Label;
+  say(line.str());
   if (m_Mode == "error") return RTC::RTC_ERROR;
   if (m_Mode == "throw") throw std::runtime_error("probe failure");
   if (m_Mode == "block") {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "ProbeComponent.h"
 
@@ -19,7 +20,7 @@ void probeModuleInit(RTC::Manager* manager) {
   }
   CORBA::ORB_var orb = manager->getORB();
   CORBA::String_var ior = orb->object_to_string(comp->getObjRef());
-  std::cout << "IOR: " << ior.in() << std::endl;
+  std::cout << std::string("IOR: ") + ior.in() + "\n" << std::flush;
 }
 
 }  // namespace
