@@ -28,6 +28,16 @@ const char* const kBanner =
 // Generous: the process starts an ORB and stops it again.
 constexpr std::chrono::seconds kDeadline(20);
 
+// A versioned name is a library's object that a copy relocation placed in
+// the executable (std::cerr); a sanitizer build adds its runtime's hooks.
+bool isOwnDefinition(const std::string& name) {
+  if (name.find('@') != std::string::npos) return false;
+  for (const char* runtime : {"__asan_", "__ubsan_", "__lsan_", "__sanitizer_"}) {
+    if (name.rfind(runtime, 0) == 0) return false;
+  }
+  return true;
+}
+
 std::vector<std::string> commandLine(std::vector<std::string> extra) {
   std::vector<std::string> args = {ITINERIX_COMP_PATH,      "-o", "corba.endpoints:127.0.0.1",
                                    "-o", "naming.enable:NO", "-o", "exec_cxt.periodic.rate:100"};
@@ -41,6 +51,8 @@ struct RunCase {
   int signal;
   // A text the running process writes before it is stopped.
   const char* runningText;
+
+  friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ItinerixCompRun : public ::testing::TestWithParam<RunCase> {};
@@ -56,17 +68,17 @@ TEST_P(ItinerixCompRun, PrintsTheBannerOnceAndExitsZeroOnSignal) {
   EXPECT_EQ(occurrences(child.text(), " Itinerix Component (Ver. 11th February 2012)\n"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, ItinerixCompRun,
-    ::testing::Values(
-        RunCase{"InactiveSigterm", {}, SIGTERM, kBanner},
-        RunCase{"InactiveSigint", {}, SIGINT, kBanner},
-        // Active from the start, without a provider: every cycle says so.
-        RunCase{"ActiveSigterm",
-                {"-o", "manager.components.preactivation:Itinerix0"},
-                SIGTERM,
-                "Service port is not conected with service provider.\n"}),
-    caseName<RunCase>);
+// Stopped only once the component runs: a signal during start-up races the
+// component's creation in the manager.
+const std::vector<std::string> kActiveFromTheStart = {
+    "-o", "manager.components.preactivation:Itinerix0"};
+// Without a provider every cycle says so.
+const char* const kCycleLine = "Service port is not conected with service provider.\n";
+
+INSTANTIATE_TEST_SUITE_P(Runs, ItinerixCompRun,
+                         ::testing::Values(RunCase{"Sigterm", kActiveFromTheStart, SIGTERM, kCycleLine},
+                                           RunCase{"Sigint", kActiveFromTheStart, SIGINT, kCycleLine}),
+                         caseName<RunCase>);
 
 TEST(ItinerixComp, ExportsOnlyItinerixInit) {
   const std::string command = std::string("nm -D --defined-only ") + ITINERIX_COMP_PATH;
@@ -80,6 +92,7 @@ TEST(ItinerixComp, ExportsOnlyItinerixInit) {
     std::string address;
     std::string name;
     fields >> address >> type >> name;
+    if (!isOwnDefinition(name)) continue;
     symbols.insert(name);
     if (name == "ItinerixInit") {
       EXPECT_EQ(type, "T");

@@ -117,6 +117,8 @@ TEST_F(ItinerixCycle, InactiveProviderHoldsSamplesUntilItIsActive) {
 struct ArrivalOrder {
   const char* name;
   bool startFirst;
+
+  friend void PrintTo(const ArrivalOrder& c, std::ostream* os) { *os << c.name; }
 };
 
 class ItinerixArrival : public ItinerixFixture,
@@ -232,6 +234,8 @@ struct FailureCase {
   Pose start;
   Pose goal;
   std::string log;
+
+  friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ItinerixFailure : public ItinerixFixture,
@@ -296,10 +300,9 @@ TEST_F(ItinerixCycle, RemoteExceptionPutsTheComponentIntoErrorUntilReset) {
   collect();
   EXPECT_TRUE(m_statuses.empty());
   EXPECT_TRUE(m_paths.empty());
-  const std::string log = m_stderr->sinceMark();
-  EXPECT_EQ(log.rfind(planStart("5, 5", "15, 15"), 0), 0U) << log;
   // The middleware names the exception that ended the cycle.
-  EXPECT_NE(log.find("TRANSIENT"), std::string::npos) << log;
+  EXPECT_TRUE(waitForLog({"TRANSIENT"})) << m_stderr->sinceMark();
+  EXPECT_EQ(m_stderr->sinceMark().rfind(planStart("5, 5", "15, 15"), 0), 0U);
 
   service().serve(lShapedMap());
   ASSERT_TRUE(reset(itinerix()));

@@ -11,6 +11,26 @@
 #endif
 
 namespace itinerix::test {
+namespace {
+
+RTC::Manager* g_manager = nullptr;
+
+// The ORB's threads must be stopped before the process exits: its static
+// destructors wait for them otherwise.
+class ManagerShutdown : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    if (g_manager == nullptr) return;
+    g_manager->terminate();
+    g_manager->join();
+  }
+};
+
+// gtest owns registered environments.
+::testing::Environment* const kManagerShutdown =
+    ::testing::AddGlobalTestEnvironment(new ManagerShutdown);
+
+}  // namespace
 
 RTC::Manager& testManager() {
   static RTC::Manager* const manager = [] {
@@ -28,6 +48,7 @@ RTC::Manager& testManager() {
     started->activateManager();
     started->runManager(true);
     ItinerixInit(started);
+    g_manager = started;
     return started;
   }();
   return *manager;
@@ -108,6 +129,16 @@ bool ItinerixFixture::waitForQuietCycle() {
 bool ItinerixFixture::waitForLoggedCycles(const std::string& line, int cycles) {
   const int target = m_stderr->countSinceMark(line) + cycles;
   return waitUntil([&] { return m_stderr->countSinceMark(line) >= target; });
+}
+
+bool ItinerixFixture::waitForLog(const std::vector<std::string>& texts) {
+  return waitUntil([&] {
+    const std::string log = m_stderr->sinceMark();
+    for (const std::string& text : texts) {
+      if (log.find(text) != std::string::npos) return true;
+    }
+    return false;
+  });
 }
 
 void ItinerixFixture::collect() { m_peer->takeOutputs(m_paths, m_statuses); }

@@ -47,6 +47,8 @@ class ItinerixFixture : public ::testing::Test {
   bool waitForQuietCycle();
   // The same while the service is unavailable: each cycle writes one line.
   bool waitForLoggedCycles(const std::string& line, int cycles);
+  // Waits until standard error since the last mark holds one of the texts.
+  bool waitForLog(const std::vector<std::string>& texts);
   // Collects what has arrived.
   void collect();
 

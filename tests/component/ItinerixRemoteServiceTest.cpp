@@ -55,16 +55,15 @@ TEST_F(ItinerixRemoteService, TooLargeReplyIsLoggedAsAMessageSizeFailure) {
   // About 1.2 MB of reply.
   startServer(5000, "serve");
   planIntoError();
-  const std::string log = m_stderr->sinceMark();
-  EXPECT_NE(log.find("MARSHAL"), std::string::npos) << log;
-  EXPECT_NE(log.find("MessageSizeExceedLimit"), std::string::npos) << log;
+  // The middleware logs the exception that ended the cycle, with omniORB's
+  // minor code naming the size limit.
+  EXPECT_TRUE(waitForLog({"MARSHAL (MARSHAL_MessageSizeExceedLimit"})) << m_stderr->sinceMark();
 }
 
 TEST_F(ItinerixRemoteService, HungServerEndsTheCycleAtTheCallTimeout) {
   startServer(4, "hang");
   planIntoError();
-  const std::string log = m_stderr->sinceMark();
-  EXPECT_NE(log.find("TRANSIENT"), std::string::npos) << log;
+  EXPECT_TRUE(waitForLog({"TIMEOUT (TIMEOUT_CallTimedOutOnClient"})) << m_stderr->sinceMark();
   // The stuck server holds nothing of the component: it can still be
   // deactivated and reset.
   ASSERT_TRUE(reset(itinerix()));
@@ -75,18 +74,15 @@ TEST_F(ItinerixRemoteService, VanishedServerFailsTheExistenceQuery) {
   sendStart(5, 5);
   sendGoals({{15, 15, 0}});
   ASSERT_TRUE(waitForStatuses(1));
-  ASSERT_NE(m_server->terminate(SIGKILL, std::chrono::seconds(10)), -1);
   m_stderr->mark();
-  sendStart(6, 6);
+  ASSERT_NE(m_server->terminate(SIGKILL, std::chrono::seconds(10)), -1);
+  // Every cycle asks whether the provider exists, new input or not; the
+  // question now raises instead of answering.
   ASSERT_TRUE(waitUntil([&] { return stateOf(itinerix()) == RTC::ERROR_STATE; }));
+  EXPECT_TRUE(waitForLog({"TRANSIENT", "COMM_FAILURE"})) << m_stderr->sinceMark();
+  EXPECT_EQ(m_stderr->sinceMark().find("Compute Global Path"), std::string::npos);
   collect();
   EXPECT_EQ(m_statuses.size(), 1U);
-  // The query raised before the cycle logged anything of its own.
-  const std::string log = m_stderr->sinceMark();
-  EXPECT_EQ(log.find("Compute Global Path"), std::string::npos) << log;
-  EXPECT_TRUE(log.find("TRANSIENT") != std::string::npos ||
-              log.find("COMM_FAILURE") != std::string::npos)
-      << log;
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ struct TickCase {
   const char* name;
   timespec reading;
   std::uint32_t tick;
+
+  friend void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TickOfMonotonic : public ::testing::TestWithParam<TickCase> {};
