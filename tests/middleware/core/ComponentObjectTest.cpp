@@ -172,6 +172,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   "onExecute threw std::runtime_error: probe failure"}),
     [](const ::testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.name); });
 
+TEST_F(ComponentObjectTest, StoppedContextRunsNoTransitions) {
+  ASSERT_TRUE(start());
+  EXPECT_EQ(m_ec->start(), RTC::PRECONDITION_NOT_MET);
+  EXPECT_EQ(m_ec->stop(), RTC::RTC_OK);
+  EXPECT_FALSE(m_ec->is_running());
+  EXPECT_EQ(m_ec->stop(), RTC::PRECONDITION_NOT_MET);
+  // Queued, but not carried out while the context is stopped.
+  EXPECT_EQ(m_ec->activate_component(m_comp), RTC::RTC_ERROR);
+  EXPECT_EQ(state(), RTC::INACTIVE_STATE);
+  EXPECT_EQ(m_ec->start(), RTC::RTC_OK);
+  EXPECT_TRUE(m_host->waitForOutput("event: onActivated 0"));
+  EXPECT_EQ(state(), RTC::ACTIVE_STATE);
+  EXPECT_EQ(events(), (std::vector<std::string>{"onInitialize -1", "onStartup 0", "onShutdown 0",
+                                                "onStartup 0", "onActivated 0"}));
+}
+
 TEST_F(ComponentObjectTest, RateChangesReachTheComponent) {
   ASSERT_TRUE(start());
   EXPECT_EQ(m_ec->set_rate(0.0), RTC::BAD_PARAMETER);
