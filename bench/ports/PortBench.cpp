@@ -3,11 +3,10 @@
 // the round trip of one sample out to the PortPeer helper and back. Sample:
 // VEQ::TimedPoseVel2DSeq with 1, 100 and 10,000 elements.
 #include <benchmark/benchmark.h>
-
-#include <memory>
-
 #include <rtm/InPort.h>
 #include <rtm/OutPort.h>
+
+#include <memory>
 
 #include "PeerProcess.h"
 #include "PortTestSupport.h"

@@ -4,14 +4,14 @@
 #ifndef RTM_CORBAPORT_H
 #define RTM_CORBAPORT_H
 
+#include <coil/Properties.h>
+#include <rtm/CorbaConsumer.h>
+#include <rtm/PortBase.h>
+
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <coil/Properties.h>
-#include <rtm/CorbaConsumer.h>
-#include <rtm/PortBase.h>
 
 namespace RTC {
 

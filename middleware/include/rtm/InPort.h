@@ -2,9 +2,9 @@
 #ifndef RTM_INPORT_H
 #define RTM_INPORT_H
 
-#include <memory>
-
 #include <rtm/InPortBase.h>
+
+#include <memory>
 
 #include "ports/BufferPolicy.h"
 #include "ports/DataTypeName.h"
@@ -18,8 +18,7 @@ class InPort : public InPortBase {
   // The five trailing parameters of the 1.x signature are accepted and
   // ignored: the buffer comes from the port's and the connector's
   // buffer.* properties. value must outlive the port.
-  InPort(const char* name, DataType& value, int = 64, bool = false, bool = false, int = 0,
-         int = 0)
+  InPort(const char* name, DataType& value, int = 64, bool = false, bool = false, int = 0, int = 0)
       : InPortBase(name, ports::dataTypeNameOf<DataType>()), m_value(value) {}
   ~InPort() override {}
 

@@ -4,14 +4,14 @@
 #ifndef RTM_INPORTBASE_H
 #define RTM_INPORTBASE_H
 
+#include <coil/Properties.h>
+#include <rtm/PortBase.h>
+
 #include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <coil/Properties.h>
-#include <rtm/PortBase.h>
 
 #include "ports/DataTypeName.h"
 

@@ -2,9 +2,8 @@
 #ifndef RTM_OUTPORT_H
 #define RTM_OUTPORT_H
 
-#include <sys/time.h>
-
 #include <rtm/OutPortBase.h>
+#include <sys/time.h>
 
 #include "ports/CdrCodec.h"
 #include "ports/DataTypeName.h"
@@ -22,7 +21,8 @@ class OutPort : public OutPortBase {
   // Sends value to every connector. True only if every connector accepted
   // it; false without connector or when a connector reports an error.
   virtual bool write(DataType& value) {
-    return writeEncoded([&value](ports::ByteOrder order) { return ports::encodeCdr(value, order); });
+    return writeEncoded(
+        [&value](ports::ByteOrder order) { return ports::encodeCdr(value, order); });
   }
   // Sends the bound variable.
   virtual bool write() { return write(m_value); }

@@ -5,15 +5,15 @@
 #ifndef RTM_OUTPORTBASE_H
 #define RTM_OUTPORTBASE_H
 
+#include <coil/Properties.h>
+#include <rtm/DataPortStatus.h>
+#include <rtm/PortBase.h>
+
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <coil/Properties.h>
-#include <rtm/DataPortStatus.h>
-#include <rtm/PortBase.h>
 
 #include "ports/CdrCodec.h"
 #include "ports/DataTypeName.h"

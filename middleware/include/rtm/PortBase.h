@@ -5,14 +5,14 @@
 #ifndef RTM_PORTBASE_H
 #define RTM_PORTBASE_H
 
-#include <memory>
-#include <mutex>
-#include <string>
-
 #include <coil/Properties.h>
 #include <rtm/RTC.h>
 #include <rtm/SystemLogger.h>
 #include <rtm/idl/RTCSkel.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
 
 namespace RTC {
 namespace ports {

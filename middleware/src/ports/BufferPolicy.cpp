@@ -16,9 +16,8 @@ void warnUnusable(const Logger& rtclog, const char* key, const std::string& valu
 }
 
 template <class Policy>
-void readPolicy(const coil::Properties& props, const char* key, const Logger& log,
-                Policy& policy, const char* keptName,
-                bool (*parse)(const std::string&, Policy&)) {
+void readPolicy(const coil::Properties& props, const char* key, const Logger& log, Policy& policy,
+                const char* keptName, bool (*parse)(const std::string&, Policy&)) {
   const std::string text = props.getProperty(key);
   if (text.empty()) return;
   if (!parse(text, policy)) warnUnusable(log, key, text, keptName);
@@ -27,20 +26,28 @@ void readPolicy(const coil::Properties& props, const char* key, const Logger& lo
 bool parseFull(const std::string& text, FullPolicy& policy) {
   std::string name = text;
   coil::normalize(name);
-  if (name == "overwrite") policy = FullPolicy::Overwrite;
-  else if (name == "do_nothing") policy = FullPolicy::DoNothing;
-  else if (name == "block") policy = FullPolicy::Block;
-  else return false;
+  if (name == "overwrite")
+    policy = FullPolicy::Overwrite;
+  else if (name == "do_nothing")
+    policy = FullPolicy::DoNothing;
+  else if (name == "block")
+    policy = FullPolicy::Block;
+  else
+    return false;
   return true;
 }
 
 bool parseEmpty(const std::string& text, EmptyPolicy& policy) {
   std::string name = text;
   coil::normalize(name);
-  if (name == "readback") policy = EmptyPolicy::Readback;
-  else if (name == "do_nothing") policy = EmptyPolicy::DoNothing;
-  else if (name == "block") policy = EmptyPolicy::Block;
-  else return false;
+  if (name == "readback")
+    policy = EmptyPolicy::Readback;
+  else if (name == "do_nothing")
+    policy = EmptyPolicy::DoNothing;
+  else if (name == "block")
+    policy = EmptyPolicy::Block;
+  else
+    return false;
   return true;
 }
 

@@ -28,8 +28,9 @@ std::shared_ptr<Connector> findById(const ConnectorList<Connector>& list, const 
 template <class Connector>
 std::shared_ptr<Connector> storeById(ConnectorList<Connector>& list,
                                      std::shared_ptr<Connector> connector) {
-  auto it = std::find_if(list.begin(), list.end(),
-                         [&](const std::shared_ptr<Connector>& c) { return c->id == connector->id; });
+  auto it = std::find_if(list.begin(), list.end(), [&](const std::shared_ptr<Connector>& c) {
+    return c->id == connector->id;
+  });
   if (it == list.end()) {
     list.push_back(std::move(connector));
     return nullptr;

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "coil/stringutil.h"
-#include "common/Orb.h"
 #include "common/ExceptionText.h"
+#include "common/Orb.h"
 #include "ports/PortProperties.h"
 #include "ports/Servant.h"
 #include "rtm/NVUtil.h"
@@ -55,8 +55,8 @@ bool CorbaPort::registerProvider(const char* instance_name, const char* type_nam
       RTC_ERROR(("provider %s cannot be registered: %s", instance_name, why.c_str()));
       return false;
     }
-    Provider entry{instance_name, type_name, ports::iorOf(active.ref), &provider,
-                   active.id._retn(), false};
+    Provider entry{instance_name, type_name,         ports::iorOf(active.ref),
+                   &provider,     active.id._retn(), false};
     // Reachable only while the owner is active; the IOR stays the same.
     ports::deactivateServant(entry.id.in(), rtclog);
     m_providers.push_back(std::move(entry));
@@ -154,12 +154,13 @@ ReturnCode_t CorbaPort::subscribeInterfaces(const ConnectorProfile& profile) {
       }
     }
     if (strict) {
-      RTC_ERROR(("connector %s: required %s unresolved: %s", id.c_str(), name.c_str(), why.c_str()));
+      RTC_ERROR(
+          ("connector %s: required %s unresolved: %s", id.c_str(), name.c_str(), why.c_str()));
       result = RTC_ERROR;
       break;
     }
-    RTC_WARN(("connector %s: required %s left unconnected: %s", id.c_str(), name.c_str(),
-              why.c_str()));
+    RTC_WARN(
+        ("connector %s: required %s left unconnected: %s", id.c_str(), name.c_str(), why.c_str()));
   }
   // Recorded even after a failure, so that the clean-up releases them.
   std::lock_guard<std::mutex> lock(m_interfacesMutex);

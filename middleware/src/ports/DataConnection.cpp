@@ -115,7 +115,8 @@ ReturnCode_t admitDataConnection(const ConnectorProfile& profile, const DataType
   const std::string text = portProps.getProperty("connection_limit");
   if (!text.empty() && coil::stringTo(limit, text.c_str()) && limit >= 0 &&
       count >= static_cast<std::size_t>(limit)) {
-    RTC_ERROR(("connector %s refused: connection_limit %ld reached", profile.connector_id.in(), limit));
+    RTC_ERROR(
+        ("connector %s refused: connection_limit %ld reached", profile.connector_id.in(), limit));
     return RTC_ERROR;
   }
   return RTC_OK;

@@ -2,12 +2,12 @@
 #ifndef RTM_SRC_PORTS_DATACONNECTION_H
 #define RTM_SRC_PORTS_DATACONNECTION_H
 
-#include <cstddef>
-#include <string>
-
 #include <coil/Properties.h>
 #include <rtm/SystemLogger.h>
 #include <rtm/idl/RTCSkel.h>
+
+#include <cstddef>
+#include <string>
 
 #include "ports/CdrCodec.h"
 #include "ports/DataTypeName.h"

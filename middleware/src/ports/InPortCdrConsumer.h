@@ -3,10 +3,10 @@
 #ifndef RTM_SRC_PORTS_INPORTCDRCONSUMER_H
 #define RTM_SRC_PORTS_INPORTCDRCONSUMER_H
 
-#include <string>
-
 #include <rtm/SystemLogger.h>
 #include <rtm/idl/DataPortSkel.h>
+
+#include <string>
 
 #include "ports/Publisher.h"
 

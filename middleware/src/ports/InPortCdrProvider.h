@@ -4,9 +4,9 @@
 #ifndef RTM_SRC_PORTS_INPORTCDRPROVIDER_H
 #define RTM_SRC_PORTS_INPORTCDRPROVIDER_H
 
-#include <memory>
-
 #include <rtm/idl/DataPortSkel.h>
+
+#include <memory>
 
 #include "ports/InPortReceiver.h"
 

@@ -116,10 +116,10 @@ bool OutPortBase::writeEncoded(const Encoder& encode) {
     statuses.push_back(status);
     if (status == DataPortStatus::CONNECTION_LOST) dropLost(c->id);
   }
-  const bool allAccepted =
-      !connectors.empty() &&
-      std::all_of(statuses.begin(), statuses.end(),
-                  [](DataPortStatus::Enum s) { return s == DataPortStatus::PORT_OK; });
+  const bool allAccepted = !connectors.empty() && std::all_of(statuses.begin(), statuses.end(),
+                                                              [](DataPortStatus::Enum s) {
+                                                                return s == DataPortStatus::PORT_OK;
+                                                              });
   std::lock_guard<std::mutex> lock(m_connectorsMutex);
   m_lastStatus = std::move(statuses);
   return allAccepted;
@@ -147,7 +147,8 @@ ReturnCode_t OutPortBase::publishInterfaces(ConnectorProfile& profile) {
   }
   const ReturnCode_t admitted =
       ports::admitDataConnection(profile, m_dataType, options(), count, flow, rtclog);
-  if (admitted != RTC_OK || flow == ports::Dataflow::Push) return admitted;  // push: the InPort publishes
+  if (admitted != RTC_OK || flow == ports::Dataflow::Push)
+    return admitted;  // push: the InPort publishes
 
   std::string why;
   auto connector = std::make_shared<Connector>();
@@ -203,9 +204,9 @@ ReturnCode_t OutPortBase::subscribeInterfaces(const ConnectorProfile& profile) {
   auto connector = std::make_shared<Connector>();
   connector->id = id;
   connector->order = order;
-  connector->publisher =
-      ports::createPublisher(conf, std::move(target), [this, id] { dropLost(id); },
-                             ports::bufferPolicyFrom(conf, rtclog).length, why);
+  connector->publisher = ports::createPublisher(
+      conf, std::move(target), [this, id] { dropLost(id); },
+      ports::bufferPolicyFrom(conf, rtclog).length, why);
   if (!connector->publisher) {
     RTC_ERROR(("connector %s refused: %s", id.c_str(), why.c_str()));
     return RTC_ERROR;

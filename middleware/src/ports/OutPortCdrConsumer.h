@@ -4,10 +4,10 @@
 #ifndef RTM_SRC_PORTS_OUTPORTCDRCONSUMER_H
 #define RTM_SRC_PORTS_OUTPORTCDRCONSUMER_H
 
-#include <string>
-
 #include <rtm/SystemLogger.h>
 #include <rtm/idl/DataPortSkel.h>
+
+#include <string>
 
 #include "ports/InPortReceiver.h"
 

@@ -3,9 +3,9 @@
 #ifndef RTM_SRC_PORTS_OUTPORTCDRPROVIDER_H
 #define RTM_SRC_PORTS_OUTPORTCDRPROVIDER_H
 
-#include <memory>
-
 #include <rtm/idl/DataPortSkel.h>
+
+#include <memory>
 
 #include "ports/CdrCodec.h"
 #include "ports/RingBuffer.h"

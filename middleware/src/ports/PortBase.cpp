@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "coil/UUID.h"
-#include "common/Orb.h"
 #include "common/ExceptionText.h"
+#include "common/Orb.h"
 #include "ports/PortProperties.h"
-#include "ports/TaskQueue.h"
 #include "ports/ReturnCodeText.h"
+#include "ports/TaskQueue.h"
 
 namespace RTC {
 namespace {
@@ -25,7 +25,8 @@ PortService_ptr bounded(PortService_ptr port) {
 constexpr CORBA::Long kNotListed = -1;
 CORBA::Long indexOf(const PortServiceList& ports, PortService_ptr self) {
   for (CORBA::ULong i = 0; i < ports.length(); ++i) {
-    if (!CORBA::is_nil(ports[i]) && ports[i]->_is_equivalent(self)) return static_cast<CORBA::Long>(i);
+    if (!CORBA::is_nil(ports[i]) && ports[i]->_is_equivalent(self))
+      return static_cast<CORBA::Long>(i);
   }
   return kNotListed;
 }
@@ -327,7 +328,8 @@ ReturnCode_t PortBase::disconnectNext(const ConnectorProfile& profile) {
       return bounded(copy.ports[i])->notify_disconnect(profile.connector_id.in());
     } catch (const CORBA::Exception& e) {
       RTC_WARN(("disconnect %s: port %u of the connector is unreachable: %s",
-                profile.connector_id.in(), static_cast<unsigned>(i), RTC::detail::describe(e).c_str()));
+                profile.connector_id.in(), static_cast<unsigned>(i),
+                RTC::detail::describe(e).c_str()));
     }
   }
   return anyLater ? RTC_ERROR : RTC_OK;

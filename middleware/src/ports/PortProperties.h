@@ -2,9 +2,9 @@
 #ifndef RTM_SRC_PORTS_PORTPROPERTIES_H
 #define RTM_SRC_PORTS_PORTPROPERTIES_H
 
-#include <string>
-
 #include <rtm/idl/SDOPackageSkel.h>
+
+#include <string>
 
 namespace RTC {
 namespace ports {

@@ -134,7 +134,8 @@ class QueuedPublisher : public Publisher {
         m_queue.insert(m_queue.begin(), batch.begin() + static_cast<std::ptrdiff_t>(sent),
                        batch.end());
         trim();
-        if (m_shape.period.count() == 0) m_wake.wait_for(lock, kRetryPause, [this] { return m_stop; });
+        if (m_shape.period.count() == 0)
+          m_wake.wait_for(lock, kRetryPause, [this] { return m_stop; });
       }
     }
   }
@@ -197,15 +198,14 @@ bool queueShapeFrom(const coil::Properties& conf, bool periodic, QueueShape& sha
   }
   shape.skipCount = static_cast<unsigned>(skipCount);
   if (!periodic) return true;
-  const std::string rate =
-      conf.getProperty("publisher.push_rate", conf.getProperty("push_rate"));
+  const std::string rate = conf.getProperty("publisher.push_rate", conf.getProperty("push_rate"));
   double hz = 0.0;
   if (rate.empty() || !coil::stringTo(hz, rate.c_str()) || !(hz > 0.0)) {
     problem = "periodic needs a publisher.push_rate above 0 Hz, got \"" + rate + "\"";
     return false;
   }
-  shape.period = std::chrono::duration_cast<std::chrono::nanoseconds>(
-      std::chrono::duration<double>(1.0 / hz));
+  shape.period =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(1.0 / hz));
   if (shape.period.count() <= 0) shape.period = std::chrono::nanoseconds(1);
   return true;
 }

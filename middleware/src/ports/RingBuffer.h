@@ -36,9 +36,10 @@ class RingBuffer {
         case FullPolicy::DoNothing:
           return BufferResult::Full;
         case FullPolicy::Block:
-          if (!m_notFull.wait_for(lock, m_policy.writeTimeout, [this] {
-                return m_closed || m_samples.size() < m_policy.length;
-              }) || m_closed) {
+          if (!m_notFull.wait_for(
+                  lock, m_policy.writeTimeout,
+                  [this] { return m_closed || m_samples.size() < m_policy.length; }) ||
+              m_closed) {
             return BufferResult::Timeout;
           }
           break;

@@ -1,7 +1,7 @@
 #include "ports/Servant.h"
 
-#include "common/Orb.h"
 #include "common/ExceptionText.h"
+#include "common/Orb.h"
 #include "rtm/SystemLogger.h"
 
 namespace RTC {

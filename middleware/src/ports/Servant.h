@@ -18,8 +18,7 @@ struct ActiveServant {
 
 // Activates servant; false with the reason when there is no POA or the POA
 // refuses. The caller keeps its own reference count on the servant.
-bool activateServant(PortableServer::ServantBase* servant, ActiveServant& active,
-                     std::string& why);
+bool activateServant(PortableServer::ServantBase* servant, ActiveServant& active, std::string& why);
 // Deactivates the object; a failure is logged, never thrown.
 void deactivateServant(const PortableServer::ObjectId& id, const Logger& log);
 // The stringified reference, "IOR:...".

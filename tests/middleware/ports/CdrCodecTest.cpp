@@ -1,5 +1,3 @@
-#include "ports/CdrCodec.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +5,7 @@
 
 #include "ExtendedDataTypes.hh"
 #include "Samples.h"
+#include "ports/CdrCodec.h"
 
 namespace {
 
@@ -46,15 +45,15 @@ TEST(CdrCodec, StringOctetsTravelUnconverted) {
 
 TEST(CdrCodec, TimedPose2DMatchesTheReferenceOctetsInBothOrders) {
   EXPECT_EQ(encodeCdr(referencePose(), ByteOrder::Little),
-            (CdrBytes{1, 0, 0, 0, 2, 0, 0, 0,                  // tm
-                      0, 0, 0, 0, 0, 0, 0xf0, 0x3f,            // x = 1.0
-                      0, 0, 0, 0, 0, 0, 0, 0x40,               // y = 2.0
-                      0, 0, 0, 0, 0, 0, 0xe0, 0x3f}));         // heading = 0.5
+            (CdrBytes{1, 0, 0, 0, 2, 0, 0,    0,        // tm
+                      0, 0, 0, 0, 0, 0, 0xf0, 0x3f,     // x = 1.0
+                      0, 0, 0, 0, 0, 0, 0,    0x40,     // y = 2.0
+                      0, 0, 0, 0, 0, 0, 0xe0, 0x3f}));  // heading = 0.5
   EXPECT_EQ(encodeCdr(referencePose(), ByteOrder::Big),
-            (CdrBytes{0, 0, 0, 1, 0, 0, 0, 2,                  // tm
-                      0x3f, 0xf0, 0, 0, 0, 0, 0, 0,            // x
-                      0x40, 0, 0, 0, 0, 0, 0, 0,               // y
-                      0x3f, 0xe0, 0, 0, 0, 0, 0, 0}));         // heading
+            (CdrBytes{0,    0,    0, 1, 0, 0, 0, 2,     // tm
+                      0x3f, 0xf0, 0, 0, 0, 0, 0, 0,     // x
+                      0x40, 0,    0, 0, 0, 0, 0, 0,     // y
+                      0x3f, 0xe0, 0, 0, 0, 0, 0, 0}));  // heading
 }
 
 TEST(CdrCodec, ReferenceOctetsDecodeBackInBothOrders) {
@@ -99,8 +98,7 @@ TEST(CdrCodec, PortRecordsRoundTripExactlyInBothOrders) {
     EXPECT_TRUE(roundTrip(samples::pose(8, 1e-300, 3), order) == samples::pose(8, 1e-300, 3));
     EXPECT_TRUE(roundTrip(samples::poseSeq(9, 0), order) == samples::poseSeq(9, 0));
     EXPECT_TRUE(roundTrip(samples::poseSeq(10, 3, 2), order) == samples::poseSeq(10, 3, 2));
-    EXPECT_TRUE(roundTrip(samples::poseVelSeq(11, 10000), order) ==
-                samples::poseVelSeq(11, 10000));
+    EXPECT_TRUE(roundTrip(samples::poseVelSeq(11, 10000), order) == samples::poseVelSeq(11, 10000));
   }
 }
 
@@ -175,15 +173,15 @@ CdrBytes doublesWrappingToZero() {
 
 INSTANTIATE_TEST_SUITE_P(
     CdrCodec, GarbageTest,
-    ::testing::Values(
-        GarbageCase{"Empty", empty, ByteOrder::Little},
-        GarbageCase{"Truncated", truncated, ByteOrder::Little},
-        GarbageCase{"WrongByteOrder", littleString, ByteOrder::Big},
-        GarbageCase{"TrailingOctet", withTrailingOctet, ByteOrder::Little},
-        GarbageCase{"LengthOfFourBillion", fourBillion, ByteOrder::Little},
-        GarbageCase{"LengthOfTwoBillion", twoBillion, ByteOrder::Little},
-        GarbageCase{"LengthOfAMillion", aMillion, ByteOrder::Little},
-        GarbageCase{"DoublesWrappingToZero", doublesWrappingToZero, ByteOrder::Little}),
+    ::testing::Values(GarbageCase{"Empty", empty, ByteOrder::Little},
+                      GarbageCase{"Truncated", truncated, ByteOrder::Little},
+                      GarbageCase{"WrongByteOrder", littleString, ByteOrder::Big},
+                      GarbageCase{"TrailingOctet", withTrailingOctet, ByteOrder::Little},
+                      GarbageCase{"LengthOfFourBillion", fourBillion, ByteOrder::Little},
+                      GarbageCase{"LengthOfTwoBillion", twoBillion, ByteOrder::Little},
+                      GarbageCase{"LengthOfAMillion", aMillion, ByteOrder::Little},
+                      GarbageCase{"DoublesWrappingToZero", doublesWrappingToZero,
+                                  ByteOrder::Little}),
     [](const ::testing::TestParamInfo<GarbageCase>& c) { return c.param.name; });
 
 }  // namespace

@@ -3,11 +3,10 @@
 // so their connections run through the same connect path as collocated
 // calls.
 #include <gtest/gtest.h>
-
-#include <memory>
-
 #include <rtm/InPort.h>
 #include <rtm/idl/BasicDataTypeSkel.h>
+
+#include <memory>
 
 #include "OrbEnvironment.h"
 #include "PeerProcess.h"
@@ -60,7 +59,8 @@ TEST_F(ComponentPorts, AreListedOnTheComponentProfileWithTheirStandardProperties
   for (CORBA::ULong i = 0; i < profile->port_profiles.length(); ++i) {
     names.emplace_back(profile->port_profiles[i].name.in());
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"Listener0.in", "Listener0.echo", "Listener0.service"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Listener0.in", "Listener0.echo", "Listener0.service"}));
   EXPECT_EQ(stringValue(profile->port_profiles[0].properties, "port.port_type"), "DataInPort");
   EXPECT_EQ(stringValue(profile->port_profiles[1].properties, "dataport.data_type"), "TimedString");
   EXPECT_EQ(stringValue(profile->port_profiles[2].properties, "port.port_type"), "CorbaPort");

@@ -1,7 +1,6 @@
 // Service ports in one process: a provider and a consumer exchange an
 // object reference through the connector profile.
 #include <gtest/gtest.h>
-
 #include <rtm/CorbaPort.h>
 
 #include "AreaInfoServant.h"
@@ -11,9 +10,9 @@
 namespace {
 
 using porttest::AreaInfoServant;
+using porttest::connectorCount;
 using porttest::LogCapture;
 using porttest::Props;
-using porttest::connectorCount;
 using porttest::stringValue;
 
 using AreaConsumer = RTC::CorbaConsumer<ZUV::AreaInfoService>;
@@ -108,7 +107,8 @@ TEST(CorbaPort, TheConsumerGetsAWorkingReferenceReachableWhileTheProviderIsActiv
 TEST(CorbaPort, PublishesTheProviderInTheNewAndTheOldForm) {
   ServicePair pair;
   ASSERT_EQ(pair.connect(), RTC::RTC_OK);
-  const std::string ior = stringValue(pair.last.properties, "port.ZUV::AreaInfoService.AreaInfoService");
+  const std::string ior =
+      stringValue(pair.last.properties, "port.ZUV::AreaInfoService.AreaInfoService");
   EXPECT_EQ(ior.substr(0, 4), "IOR:");
   EXPECT_EQ(stringValue(pair.last.properties,
                         "Srv0.port.AreaInfoService.provided.ZUV::AreaInfoService.AreaInfoService"),

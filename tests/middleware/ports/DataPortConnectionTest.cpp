@@ -13,10 +13,10 @@
 
 namespace {
 
-using porttest::DataPortPair;
-using porttest::Props;
 using porttest::connectorCount;
+using porttest::DataPortPair;
 using porttest::dataProps;
+using porttest::Props;
 using porttest::stringValue;
 
 coil::Properties options(const Props& props) {
@@ -114,11 +114,13 @@ TEST(DataPortDelivery, BothSidesHoldTheSameCompletedProfile) {
   const std::string id = pair.last.connector_id.in();
   EXPECT_EQ(id.size(), 36u);
   EXPECT_EQ(stringValue(pair.last.properties, "dataport.serializer.cdr.endian"), "little,big");
-  EXPECT_EQ(stringValue(pair.last.properties, "dataport.corba_cdr.inport_ior").substr(0, 4), "IOR:");
+  EXPECT_EQ(stringValue(pair.last.properties, "dataport.corba_cdr.inport_ior").substr(0, 4),
+            "IOR:");
   CORBA::Object_ptr ref = CORBA::Object::_nil();
   EXPECT_TRUE(NVUtil::find(pair.last.properties, "dataport.corba_cdr.inport_ref") >>=
               CORBA::Any::to_object(ref));
-  for (RTC::PortBase* port : {static_cast<RTC::PortBase*>(&pair.in), static_cast<RTC::PortBase*>(&pair.out)}) {
+  for (RTC::PortBase* port :
+       {static_cast<RTC::PortBase*>(&pair.in), static_cast<RTC::PortBase*>(&pair.out)}) {
     RTC::ConnectorProfileList_var list = port->getPortRef()->get_connector_profiles();
     ASSERT_EQ(list->length(), 1u);
     EXPECT_EQ(std::string(list[0].connector_id), id);
@@ -159,10 +161,12 @@ TEST(DataPortDelivery, PullConnectionsDeliverWhenTheComponentReads) {
   for (bool inFirst : {false, true}) {
     SCOPED_TRACE(inFirst ? "connect on the InPort" : "connect on the OutPort");
     DataPortPair<VEQ::TimedPose2DSeq> pair;
-    ASSERT_EQ(pair.connect(dataProps("flush", "TimedPose2DSeq", {{"dataport.dataflow_type", "pull"}}),
-                           inFirst),
-              RTC::RTC_OK);
-    EXPECT_EQ(stringValue(pair.last.properties, "dataport.corba_cdr.outport_ior").substr(0, 4), "IOR:");
+    ASSERT_EQ(
+        pair.connect(dataProps("flush", "TimedPose2DSeq", {{"dataport.dataflow_type", "pull"}}),
+                     inFirst),
+        RTC::RTC_OK);
+    EXPECT_EQ(stringValue(pair.last.properties, "dataport.corba_cdr.outport_ior").substr(0, 4),
+              "IOR:");
     EXPECT_EQ(stringValue(pair.last.properties, "dataport.corba_cdr.inport_ior"), "");
     EXPECT_FALSE(pair.in.isNew());
     EXPECT_TRUE(pair.send(samples::poseSeq(1, 0)));
@@ -298,8 +302,8 @@ TEST(DataPortDisconnect, DisconnectAllReleasesEveryConnector) {
   RTC::TimedString otherValue;
   RTC::InPort<RTC::TimedString> other("other", otherValue);
   ASSERT_EQ(pair.connectFlush(), RTC::RTC_OK);
-  RTC::ConnectorProfile second =
-      porttest::profile({pair.out.getPortRef(), other.getPortRef()}, dataProps("flush", "TimedString"));
+  RTC::ConnectorProfile second = porttest::profile({pair.out.getPortRef(), other.getPortRef()},
+                                                   dataProps("flush", "TimedString"));
   ASSERT_EQ(pair.out.getPortRef()->connect(second), RTC::RTC_OK);
   EXPECT_EQ(connectorCount(pair.out.getPortRef()), 2u);
   EXPECT_EQ(pair.out.getPortRef()->disconnect_all(), RTC::RTC_OK);

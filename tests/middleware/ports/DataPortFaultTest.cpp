@@ -12,13 +12,13 @@
 
 namespace {
 
+using porttest::connectorCount;
 using porttest::DataPortPair;
+using porttest::dataProps;
 using porttest::FakeBehaviour;
 using porttest::FakeInPortCdr;
 using porttest::LogCapture;
 using porttest::Props;
-using porttest::connectorCount;
-using porttest::dataProps;
 using porttest::stringValue;
 using RTC::ports::ByteOrder;
 using RTC::ports::CdrBytes;
@@ -118,9 +118,9 @@ TEST(DataPortConnect, AnUnreachablePeerIsRefusedWhereverItStandsInTheList) {
     SCOPED_TRACE(deadFirst ? "dead port first" : "dead port second");
     DataPortPair<RTC::TimedString> pair;
     RTC::PortService_ptr own = pair.out.getPortRef();
-    RTC::ConnectorProfile p = deadFirst
-                                  ? porttest::profile({dead.in(), own}, dataProps("flush", "TimedString"))
-                                  : porttest::profile({own, dead.in()}, dataProps("flush", "TimedString"));
+    RTC::ConnectorProfile p =
+        deadFirst ? porttest::profile({dead.in(), own}, dataProps("flush", "TimedString"))
+                  : porttest::profile({own, dead.in()}, dataProps("flush", "TimedString"));
     LogCapture log;
     EXPECT_EQ(own->connect(p), RTC::BAD_PARAMETER);
     EXPECT_TRUE(contains(log.collected(), "is unreachable: TRANSIENT"));
@@ -152,8 +152,9 @@ TEST(DataPortConnect, NilPortsInTheListAreRefused) {
     SCOPED_TRACE(nilFirst ? "nil first" : "nil second");
     RTC::PortService_ptr own = pair.out.getPortRef();
     RTC::ConnectorProfile p =
-        nilFirst ? porttest::profile({RTC::PortService::_nil(), own}, dataProps("flush", "TimedString"))
-                 : porttest::profile({own, RTC::PortService::_nil()}, dataProps("flush", "TimedString"));
+        nilFirst
+            ? porttest::profile({RTC::PortService::_nil(), own}, dataProps("flush", "TimedString"))
+            : porttest::profile({own, RTC::PortService::_nil()}, dataProps("flush", "TimedString"));
     EXPECT_EQ(own->connect(p), RTC::BAD_PARAMETER);
     expectClean(pair);
   }
@@ -161,7 +162,8 @@ TEST(DataPortConnect, NilPortsInTheListAreRefused) {
 
 TEST(DataPortConnect, APortThatIsNotInTheListRefusesNotifyConnect) {
   DataPortPair<RTC::TimedString> pair;
-  RTC::ConnectorProfile p = porttest::profile({pair.in.getPortRef()}, dataProps("flush", "TimedString"));
+  RTC::ConnectorProfile p =
+      porttest::profile({pair.in.getPortRef()}, dataProps("flush", "TimedString"));
   p.connector_id = CORBA::string_dup("not-mine");
   EXPECT_EQ(pair.out.getPortRef()->notify_connect(p), RTC::BAD_PARAMETER);
   expectClean(pair);
@@ -215,7 +217,8 @@ TEST_P(GarbagePutTest, IsRejectedWithPortErrorAndNeverReachesTheComponent) {
   OpenRTM::InPortCdr_var cdr = inPortCdrOf(pair.last);
   LogCapture log;
   EXPECT_EQ(cdr->put(asCdrData(GetParam().bytes())), OpenRTM::PORT_ERROR);
-  EXPECT_TRUE(contains(log.collected(), "refused a sample that does not decode (little byte order)"));
+  EXPECT_TRUE(
+      contains(log.collected(), "refused a sample that does not decode (little byte order)"));
   EXPECT_FALSE(pair.in.isNew());
   EXPECT_FALSE(pair.in.read());
   // The connection itself is unharmed.
@@ -226,14 +229,15 @@ TEST_P(GarbagePutTest, IsRejectedWithPortErrorAndNeverReachesTheComponent) {
   EXPECT_TRUE(got[0] == samples::poseSeq(2, 2, 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DataPort, GarbagePutTest,
-    ::testing::Values(GarbageCase{"Truncated", truncatedSequence},
-                      GarbageCase{"WrongByteOrder", bigEndianSample},
-                      GarbageCase{"SequenceOfFourBillion", billionElements},
-                      GarbageCase{"TrailingOctets", trailingOctets},
-                      GarbageCase{"Empty", nothing}),
-    [](const ::testing::TestParamInfo<GarbageCase>& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(DataPort, GarbagePutTest,
+                         ::testing::Values(GarbageCase{"Truncated", truncatedSequence},
+                                           GarbageCase{"WrongByteOrder", bigEndianSample},
+                                           GarbageCase{"SequenceOfFourBillion", billionElements},
+                                           GarbageCase{"TrailingOctets", trailingOctets},
+                                           GarbageCase{"Empty", nothing}),
+                         [](const ::testing::TestParamInfo<GarbageCase>& c) {
+                           return c.param.name;
+                         });
 
 // ---- peers that answer, fail, hang or die --------------------------------
 
@@ -272,14 +276,13 @@ TEST_P(PeerAnswerTest, IsReportedByWriteAndKeepsTheConnection) {
 
 INSTANTIATE_TEST_SUITE_P(
     DataPort, PeerAnswerTest,
-    ::testing::Values(AnswerCase{"PortOk", OpenRTM::PORT_OK, RTC::DataPortStatus::PORT_OK},
-                      AnswerCase{"PortError", OpenRTM::PORT_ERROR, RTC::DataPortStatus::PORT_ERROR},
-                      AnswerCase{"BufferFull", OpenRTM::BUFFER_FULL, RTC::DataPortStatus::SEND_FULL},
-                      AnswerCase{"BufferTimeout", OpenRTM::BUFFER_TIMEOUT,
-                                 RTC::DataPortStatus::SEND_TIMEOUT},
-                      AnswerCase{"BufferEmpty", OpenRTM::BUFFER_EMPTY, RTC::DataPortStatus::UNKNOWN_ERROR},
-                      AnswerCase{"UnknownError", OpenRTM::UNKNOWN_ERROR,
-                                 RTC::DataPortStatus::UNKNOWN_ERROR}),
+    ::testing::Values(
+        AnswerCase{"PortOk", OpenRTM::PORT_OK, RTC::DataPortStatus::PORT_OK},
+        AnswerCase{"PortError", OpenRTM::PORT_ERROR, RTC::DataPortStatus::PORT_ERROR},
+        AnswerCase{"BufferFull", OpenRTM::BUFFER_FULL, RTC::DataPortStatus::SEND_FULL},
+        AnswerCase{"BufferTimeout", OpenRTM::BUFFER_TIMEOUT, RTC::DataPortStatus::SEND_TIMEOUT},
+        AnswerCase{"BufferEmpty", OpenRTM::BUFFER_EMPTY, RTC::DataPortStatus::UNKNOWN_ERROR},
+        AnswerCase{"UnknownError", OpenRTM::UNKNOWN_ERROR, RTC::DataPortStatus::UNKNOWN_ERROR}),
     [](const ::testing::TestParamInfo<AnswerCase>& c) { return c.param.name; });
 
 // A hung peer needs another process: omniORB's call timeout does not apply
@@ -302,12 +305,13 @@ TEST_P(LostPeerTest, IsDroppedWithoutDisturbingTheOtherConnection) {
   DataPortPair<RTC::TimedString> pair;
   ASSERT_EQ(pair.connectFlush(), RTC::RTC_OK);
   FakeInPortCdr fake(c.failure == Failure::Throws ? FakeBehaviour::ThrowTransient
-                                                 : FakeBehaviour::Answer);
+                                                  : FakeBehaviour::Answer);
   if (c.failure == Failure::Gone) fake.deactivate();
   RTC::ConnectorProfile p;
   LogCapture log;
-  ASSERT_EQ(connectToFake(pair.out, fake, c.subscription, p, {{"dataport.publisher.push_rate", "100"}}),
-            RTC::RTC_OK);
+  ASSERT_EQ(
+      connectToFake(pair.out, fake, c.subscription, p, {{"dataport.publisher.push_rate", "100"}}),
+      RTC::RTC_OK);
   ASSERT_EQ(connectorCount(pair.out.getPortRef()), 2u);
 
   pair.send(samples::timedString(1, "one"));
@@ -319,7 +323,8 @@ TEST_P(LostPeerTest, IsDroppedWithoutDisturbingTheOtherConnection) {
 
   const std::string text = log.collected();
   const std::string id = p.connector_id.in();
-  EXPECT_TRUE(contains(text, "connector " + id + ": put failed, the connection is lost: " + c.logged))
+  EXPECT_TRUE(
+      contains(text, "connector " + id + ": put failed, the connection is lost: " + c.logged))
       << text;
   EXPECT_TRUE(contains(text, "connector " + id + ": the peer is lost; dropping the connector"));
 
@@ -343,7 +348,8 @@ TEST(DataPortPublisher, NewNeverWaitsForAHungPeer) {
   RTC::OutPort<RTC::TimedString> out("out", value);
   FakeInPortCdr fake(FakeBehaviour::Hang);
   RTC::ConnectorProfile p;
-  ASSERT_EQ(connectToFake(out, fake, "new", p, {{"dataport.outport.put_timeout", "30"}}), RTC::RTC_OK);
+  ASSERT_EQ(connectToFake(out, fake, "new", p, {{"dataport.outport.put_timeout", "30"}}),
+            RTC::RTC_OK);
   for (int i = 0; i < 100; ++i) EXPECT_TRUE(out.write());
   fake.release();
   out.shutdownPort();

@@ -3,11 +3,11 @@
 #ifndef TESTS_MIDDLEWARE_PORTS_DATAPORTPAIR_H
 #define TESTS_MIDDLEWARE_PORTS_DATAPORTPAIR_H
 
-#include <string>
-#include <vector>
-
 #include <rtm/InPort.h>
 #include <rtm/OutPort.h>
+
+#include <string>
+#include <vector>
 
 #include "PortTestSupport.h"
 
@@ -33,7 +33,10 @@ struct DataPortPair {
     in.getPortRef();
   }
 
-  std::string dataType() { return stringValue(RTC::PortProfile_var(out.getPortProfile())->properties, "dataport.data_type"); }
+  std::string dataType() {
+    return stringValue(RTC::PortProfile_var(out.getPortProfile())->properties,
+                       "dataport.data_type");
+  }
 
   // connect() as rtcon calls it: on the first port of the list.
   RTC::ReturnCode_t connect(const Props& props, bool inFirst = false) {

@@ -4,14 +4,14 @@
 #ifndef TESTS_MIDDLEWARE_PORTS_FAKEINPORTCDR_H
 #define TESTS_MIDDLEWARE_PORTS_FAKEINPORTCDR_H
 
+#include <rtm/idl/DataPortSkel.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
-
-#include <rtm/idl/DataPortSkel.h>
 
 #include "OrbEnvironment.h"
 
@@ -76,7 +76,8 @@ class FakeInPortCdr {
           throw CORBA::TRANSIENT(0, CORBA::COMPLETED_NO);
         case FakeBehaviour::Hang: {
           std::unique_lock<std::mutex> lock(m_state->mutex);
-          m_state->wake.wait_for(lock, std::chrono::seconds(60), [this] { return m_state->released; });
+          m_state->wake.wait_for(lock, std::chrono::seconds(60),
+                                 [this] { return m_state->released; });
           break;
         }
       }

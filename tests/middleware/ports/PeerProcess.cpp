@@ -59,7 +59,8 @@ PeerProcess::PeerProcess(const std::string& executable, CORBA::ORB_ptr orb,
   close(out[1]);
   m_stdin = in[1];
   const int fromChild = out[0];
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
   std::string line;
   bool ready = false;
   while (!ready && readLine(fromChild, line, deadline)) {

@@ -5,13 +5,12 @@
 #ifndef TESTS_MIDDLEWARE_PORTS_PEERPROCESS_H
 #define TESTS_MIDDLEWARE_PORTS_PEERPROCESS_H
 
+#include <rtm/PortBase.h>
 #include <sys/types.h>
 
 #include <map>
 #include <string>
 #include <vector>
-
-#include <rtm/PortBase.h>
 
 namespace porttest {
 
@@ -29,9 +28,9 @@ class PeerProcess {
   // A new reference to PortPeer's port "Peer0.<name>".
   RTC::PortService_ptr port(const std::string& name) const;
 
-  void kill();      // SIGKILL, then reaps the child
-  void suspend();   // SIGSTOP: alive but silent
-  void resume();    // SIGCONT
+  void kill();     // SIGKILL, then reaps the child
+  void suspend();  // SIGSTOP: alive but silent
+  void resume();   // SIGCONT
 
  private:
   void reap();

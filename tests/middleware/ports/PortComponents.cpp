@@ -12,11 +12,29 @@ RTC::RTObject_impl* create(RTC::Manager* manager) {
 void destroy(RTC::RTObject_impl* component) { delete component; }
 
 void registerType(RTC::Manager* manager, const char* type, RTC::RtcNewFunc create) {
-  static const char* profileText[] = {"implementation_id", "", "type_name", "", "description",
-                               "port test component", "version", "1.0.0", "vendor", "Itinerix",
-                               "category", "tests", "activity_type", "PERIODIC", "kind",
-                               "DataFlowComponent", "max_instance", "1", "language", "C++",
-                               "lang_type", "compile", ""};
+  static const char* profileText[] = {"implementation_id",
+                                      "",
+                                      "type_name",
+                                      "",
+                                      "description",
+                                      "port test component",
+                                      "version",
+                                      "1.0.0",
+                                      "vendor",
+                                      "Itinerix",
+                                      "category",
+                                      "tests",
+                                      "activity_type",
+                                      "PERIODIC",
+                                      "kind",
+                                      "DataFlowComponent",
+                                      "max_instance",
+                                      "1",
+                                      "language",
+                                      "C++",
+                                      "lang_type",
+                                      "compile",
+                                      ""};
   coil::Properties profile(profileText);
   profile.setDefault("implementation_id", type);
   profile.setDefault("type_name", type);

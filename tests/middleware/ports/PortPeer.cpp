@@ -5,6 +5,9 @@
 // consumer port is connected to ("no service" otherwise). It ends when its
 // standard input closes. With --spin it polls without pausing (benchmarks).
 #include <omniORB4/CORBA.h>
+#include <rtm/CorbaPort.h>
+#include <rtm/InPort.h>
+#include <rtm/OutPort.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,10 +15,6 @@
 #include <iostream>
 #include <string>
 #include <thread>
-
-#include <rtm/CorbaPort.h>
-#include <rtm/InPort.h>
-#include <rtm/OutPort.h>
 
 #include "AreaInfoServant.h"
 #include "VEQ.hh"
@@ -31,7 +30,8 @@ struct Echo {
   Echo(const char* inName, const char* outName) : in(inName, value), out(outName, value) {}
 
   void publish(coil::Properties& props) {
-    for (RTC::PortBase* port : {static_cast<RTC::PortBase*>(&in), static_cast<RTC::PortBase*>(&out)}) {
+    for (RTC::PortBase* port :
+         {static_cast<RTC::PortBase*>(&in), static_cast<RTC::PortBase*>(&out)}) {
       port->setOwner(RTC::RTObject::_nil(), "Peer0");
     }
     in.init(props);
@@ -63,7 +63,8 @@ struct Echo {
 int main(int argc, char** argv) {
   const char* endpoint[] = {"-ORBendPoint", "giop:tcp:127.0.0.1:"};
   int orbArgc = 3;
-  char* orbArgv[] = {argv[0], const_cast<char*>(endpoint[0]), const_cast<char*>(endpoint[1]), nullptr};
+  char* orbArgv[] = {argv[0], const_cast<char*>(endpoint[0]), const_cast<char*>(endpoint[1]),
+                     nullptr};
   const bool spin = argc > 1 && std::strcmp(argv[1], "--spin") == 0;
   CORBA::ORB_var orb = CORBA::ORB_init(orbArgc, orbArgv);
   CORBA::Object_var root = orb->resolve_initial_references("RootPOA");

@@ -3,6 +3,8 @@
 #ifndef TESTS_MIDDLEWARE_PORTS_PORTTESTSUPPORT_H
 #define TESTS_MIDDLEWARE_PORTS_PORTTESTSUPPORT_H
 
+#include <rtm/PortBase.h>
+
 #include <chrono>
 #include <functional>
 #include <initializer_list>
@@ -11,8 +13,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <rtm/PortBase.h>
 
 namespace porttest {
 

@@ -1,5 +1,3 @@
-#include "ports/Publisher.h"
-
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -9,6 +7,7 @@
 #include "PortTestSupport.h"
 #include "coil/Properties.h"
 #include "ports/BufferPolicy.h"
+#include "ports/Publisher.h"
 #include "rtm/SystemLogger.h"
 
 namespace {
@@ -84,14 +83,16 @@ TEST_P(QueuedPolicyTest, SendsWhatThePolicySelects) {
   const PolicyCase& c = GetParam();
   auto target = std::make_shared<ScriptedTarget>(std::vector<DataPortStatus::Enum>{}, true);
   std::string problem;
-  auto publisher = createPublisher(conf({{"subscription_type", "new"},
-                                         {"publisher.push_policy", c.policy},
-                                         {"publisher.skip_count", c.skip}}),
-                                   target, [] {}, c.queueLength, problem);
+  auto publisher = createPublisher(
+      conf({{"subscription_type", "new"},
+            {"publisher.push_policy", c.policy},
+            {"publisher.skip_count", c.skip}}),
+      target, [] {}, c.queueLength, problem);
   ASSERT_TRUE(publisher) << problem;
   EXPECT_EQ(publisher->write(sample(1)), DataPortStatus::PORT_OK);
   target->waitUntilEntered();
-  for (unsigned char id = 2; id <= 6; ++id) EXPECT_EQ(publisher->write(sample(id)), DataPortStatus::PORT_OK);
+  for (unsigned char id = 2; id <= 6; ++id)
+    EXPECT_EQ(publisher->write(sample(id)), DataPortStatus::PORT_OK);
   target->open();
   EXPECT_TRUE(porttest::eventually([&] { return target->pushed().size() >= c.expected.size(); }));
   publisher.reset();
@@ -111,7 +112,8 @@ TEST(Publisher, FlushPushesInsideWriteAndReturnsTheAnswer) {
   auto target = std::make_shared<ScriptedTarget>(
       std::vector<DataPortStatus::Enum>{DataPortStatus::SEND_FULL, DataPortStatus::PORT_OK});
   std::string problem;
-  auto publisher = createPublisher(conf({{"subscription_type", "Flush"}}), target, [] {}, 8, problem);
+  auto publisher = createPublisher(
+      conf({{"subscription_type", "Flush"}}), target, [] {}, 8, problem);
   ASSERT_TRUE(publisher);
   EXPECT_EQ(publisher->write(sample(1)), DataPortStatus::SEND_FULL);
   EXPECT_EQ(publisher->write(sample(2)), DataPortStatus::PORT_OK);
@@ -122,7 +124,8 @@ TEST(Publisher, QueuedKindsRetryASampleTheReceiverFoundFull) {
   auto target = std::make_shared<ScriptedTarget>(
       std::vector<DataPortStatus::Enum>{DataPortStatus::SEND_FULL, DataPortStatus::SEND_FULL});
   std::string problem;
-  auto publisher = createPublisher(conf({{"subscription_type", "new"}}), target, [] {}, 8, problem);
+  auto publisher = createPublisher(
+      conf({{"subscription_type", "new"}}), target, [] {}, 8, problem);
   ASSERT_TRUE(publisher);
   publisher->write(sample(7));
   EXPECT_TRUE(porttest::eventually([&] { return target->pushed().size() == 3; }));
@@ -135,9 +138,9 @@ TEST(Publisher, ALostConnectionIsReportedOnceAndEndsThePushing) {
       std::vector<DataPortStatus::Enum>{DataPortStatus::CONNECTION_LOST});
   std::string problem;
   std::atomic<int> lost{0};
-  auto publisher =
-      createPublisher(conf({{"subscription_type", "periodic"}, {"publisher.push_rate", "1000"}}),
-                      target, [&] { ++lost; }, 8, problem);
+  auto publisher = createPublisher(
+      conf({{"subscription_type", "periodic"}, {"publisher.push_rate", "1000"}}), target,
+      [&] { ++lost; }, 8, problem);
   ASSERT_TRUE(publisher) << problem;
   publisher->write(sample(1));
   ASSERT_TRUE(porttest::eventually([&] { return lost == 1; }));
@@ -157,7 +160,8 @@ class BadPublisherConfTest : public ::testing::TestWithParam<BadConfCase> {};
 
 TEST_P(BadPublisherConfTest, IsRefusedWithAReason) {
   std::string problem;
-  auto publisher = createPublisher(GetParam().conf(), std::make_shared<ScriptedTarget>(), [] {}, 8, problem);
+  auto publisher = createPublisher(
+      GetParam().conf(), std::make_shared<ScriptedTarget>(), [] {}, 8, problem);
   EXPECT_FALSE(publisher);
   EXPECT_EQ(problem, GetParam().problem);
 }
@@ -165,20 +169,36 @@ TEST_P(BadPublisherConfTest, IsRefusedWithAReason) {
 INSTANTIATE_TEST_SUITE_P(
     Publisher, BadPublisherConfTest,
     ::testing::Values(
-        BadConfCase{"UnknownKind", [] { return conf({{"subscription_type", "often"}}); },
+        BadConfCase{"UnknownKind",
+                    [] {
+                      return conf({{"subscription_type", "often"}});
+                    },
                     "unknown subscription type \"often\" (flush, new and periodic exist)"},
-        BadConfCase{"UnknownIoMode", [] { return conf({{"io_mode", "sometimes"}}); },
+        BadConfCase{"UnknownIoMode",
+                    [] {
+                      return conf({{"io_mode", "sometimes"}});
+                    },
                     "unknown subscription type \"sometimes\" (flush, new and periodic exist)"},
-        BadConfCase{"UnknownPushPolicy",
-                    [] { return conf({{"subscription_type", "new"}, {"publisher.push_policy", "most"}}); },
-                    "unknown publisher.push_policy \"most\""},
+        BadConfCase{
+            "UnknownPushPolicy",
+            [] {
+              return conf({{"subscription_type", "new"}, {"publisher.push_policy", "most"}});
+            },
+            "unknown publisher.push_policy \"most\""},
         BadConfCase{"NegativeSkipCount",
-                    [] { return conf({{"subscription_type", "new"}, {"publisher.skip_count", "-1"}}); },
+                    [] {
+                      return conf({{"subscription_type", "new"}, {"publisher.skip_count", "-1"}});
+                    },
                     "publisher.skip_count \"-1\" is not a count"},
-        BadConfCase{"PeriodicWithoutRate", [] { return conf({{"subscription_type", "periodic"}}); },
+        BadConfCase{"PeriodicWithoutRate",
+                    [] {
+                      return conf({{"subscription_type", "periodic"}});
+                    },
                     "periodic needs a publisher.push_rate above 0 Hz, got \"\""},
         BadConfCase{"PeriodicAtZeroHertz",
-                    [] { return conf({{"subscription_type", "periodic"}, {"push_rate", "0"}}); },
+                    [] {
+                      return conf({{"subscription_type", "periodic"}, {"push_rate", "0"}});
+                    },
                     "periodic needs a publisher.push_rate above 0 Hz, got \"0\""}),
     [](const ::testing::TestParamInfo<BadConfCase>& c) { return c.param.name; });
 
@@ -186,13 +206,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BufferPolicy, ReadsEveryKeyOfTheBufferNode) {
   const RTC::Logger log("test");
-  const auto p = RTC::ports::bufferPolicyFrom(
-      conf({{"buffer.length", "3"},
-            {"buffer.write.full_policy", "Do_Nothing"},
-            {"buffer.read.empty_policy", "block"},
-            {"buffer.write.timeout", "0.25"},
-            {"buffer.read.timeout", "2"}}),
-      log);
+  const auto p = RTC::ports::bufferPolicyFrom(conf({{"buffer.length", "3"},
+                                                    {"buffer.write.full_policy", "Do_Nothing"},
+                                                    {"buffer.read.empty_policy", "block"},
+                                                    {"buffer.write.timeout", "0.25"},
+                                                    {"buffer.read.timeout", "2"}}),
+                                              log);
   EXPECT_EQ(p.length, 3u);
   EXPECT_EQ(p.full, RTC::ports::FullPolicy::DoNothing);
   EXPECT_EQ(p.empty, RTC::ports::EmptyPolicy::Block);
@@ -203,9 +222,10 @@ TEST(BufferPolicy, ReadsEveryKeyOfTheBufferNode) {
 TEST(BufferPolicy, KeepsTheDefaultForAnUnusableValueAndSaysSo) {
   const RTC::Logger log("test");
   porttest::LogCapture capture;
-  const auto p = RTC::ports::bufferPolicyFrom(
-      conf({{"buffer.length", "0"}, {"buffer.write.full_policy", "explode"}, {"buffer.read.timeout", "soon"}}),
-      log);
+  const auto p = RTC::ports::bufferPolicyFrom(conf({{"buffer.length", "0"},
+                                                    {"buffer.write.full_policy", "explode"},
+                                                    {"buffer.read.timeout", "soon"}}),
+                                              log);
   const std::string text = capture.collected();
   EXPECT_EQ(p.length, 8u);
   EXPECT_EQ(p.full, RTC::ports::FullPolicy::Overwrite);

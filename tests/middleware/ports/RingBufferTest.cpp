@@ -1,9 +1,9 @@
-#include "ports/RingBuffer.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
+
+#include "ports/RingBuffer.h"
 
 namespace {
 

@@ -3,10 +3,9 @@
 // the process boundary, and a killed or frozen peer is dropped without
 // disturbing the other connections.
 #include <gtest/gtest.h>
+#include <rtm/CorbaPort.h>
 
 #include <memory>
-
-#include <rtm/CorbaPort.h>
 
 #include "AreaInfoServant.h"
 #include "DataPortPair.h"
@@ -16,11 +15,11 @@
 
 namespace {
 
+using porttest::connectorCount;
 using porttest::DataPortPair;
+using porttest::dataProps;
 using porttest::PeerProcess;
 using porttest::Props;
-using porttest::connectorCount;
-using porttest::dataProps;
 
 std::unique_ptr<PeerProcess> startPeer() {
   return std::make_unique<PeerProcess>(PORT_PEER_EXECUTABLE, testorb::orb());
@@ -78,11 +77,11 @@ TEST(TwoProcesses, SamplesTravelBothWaysIntactAndInOrder) {
       {samples::timedString(1, "Itinerix:SUCCESS"), samples::timedString(2, ""),
        samples::timedString(3, "Itinerix:FAILED")});
   expectEchoedIntact<VEQ::TimedPose2D>(
-      *peer, "pose", {samples::pose(1, 0.5), samples::pose(2, -3.75, 4), samples::pose(3, 1e-9, 1)});
-  expectEchoedIntact<VEQ::TimedPose2DSeq>(
-      *peer, "goal",
-      {samples::poseSeq(1, 0), samples::poseSeq(2, 3, 2), samples::poseSeq(3, 0, 1),
-       samples::poseSeq(4, 500)});
+      *peer, "pose",
+      {samples::pose(1, 0.5), samples::pose(2, -3.75, 4), samples::pose(3, 1e-9, 1)});
+  expectEchoedIntact<VEQ::TimedPose2DSeq>(*peer, "goal",
+                                          {samples::poseSeq(1, 0), samples::poseSeq(2, 3, 2),
+                                           samples::poseSeq(3, 0, 1), samples::poseSeq(4, 500)});
   expectEchoedIntact<VEQ::TimedPoseVel2DSeq>(
       *peer, "path", {samples::poseVelSeq(1, 0), samples::poseVelSeq(2, 10000)});
 }
@@ -114,7 +113,8 @@ TEST(TwoProcesses, APullConnectorToAKilledPeerIsDropped) {
   ASSERT_TRUE(loop.roundTrip(samples::timedString(1, "before"), echoed));
   peer->kill();
   EXPECT_FALSE(loop.ports.in.isNew());
-  EXPECT_TRUE(porttest::eventually([&] { return connectorCount(loop.ports.in.getPortRef()) == 0u; }));
+  EXPECT_TRUE(
+      porttest::eventually([&] { return connectorCount(loop.ports.in.getPortRef()) == 0u; }));
   EXPECT_FALSE(loop.ports.in.isNew());
 }
 
@@ -153,8 +153,8 @@ void expectFailedPeerDropped(bool freeze) {
   RTC::PortService_var healthyOut = healthy->port("textOut");
   RTC::TimedString backValue{};
   RTC::InPort<RTC::TimedString> back("back", backValue);
-  RTC::ConnectorProfile there = porttest::profile({toFailing.ports.out.getPortRef(), healthyIn.in()},
-                                                  dataProps("new", "TimedString", extra));
+  RTC::ConnectorProfile there = porttest::profile(
+      {toFailing.ports.out.getPortRef(), healthyIn.in()}, dataProps("new", "TimedString", extra));
   ASSERT_EQ(toFailing.ports.out.getPortRef()->connect(there), RTC::RTC_OK);
   RTC::ConnectorProfile home =
       porttest::profile({healthyOut.in(), back.getPortRef()}, dataProps("flush", "TimedString"));
@@ -170,8 +170,8 @@ void expectFailedPeerDropped(bool freeze) {
     failing->kill();
   }
   EXPECT_FALSE(toFailing.ports.send(samples::timedString(2, "first after")));
-  ASSERT_TRUE(porttest::eventually(
-      [&] { return connectorCount(toFailing.ports.out.getPortRef()) == 1u; }));
+  ASSERT_TRUE(
+      porttest::eventually([&] { return connectorCount(toFailing.ports.out.getPortRef()) == 1u; }));
   RTC::ConnectorProfileList_var left = toFailing.ports.out.getPortRef()->get_connector_profiles();
   EXPECT_EQ(std::string(left[0].connector_id), std::string(there.connector_id));
 
