@@ -1,14 +1,14 @@
 #ifndef ITINERIX_COMPONENT_ITINERIX_H
 #define ITINERIX_COMPONENT_ITINERIX_H
 
-#include <vector>
-
-#include <rtm/idl/BasicDataTypeSkel.h>
-#include <rtm/Manager.h>
-#include <rtm/DataFlowComponentBase.h>
 #include <rtm/CorbaPort.h>
+#include <rtm/DataFlowComponentBase.h>
 #include <rtm/DataInPort.h>
 #include <rtm/DataOutPort.h>
+#include <rtm/Manager.h>
+#include <rtm/idl/BasicDataTypeSkel.h>
+
+#include <vector>
 
 #include "VEQ.hh"
 #include "ZUV.hh"

@@ -1,8 +1,8 @@
 // The stand-alone executable hosting one Itinerix component.
+#include <rtm/Manager.h>
+
 #include <cstdlib>
 #include <iostream>
-
-#include <rtm/Manager.h>
 
 #include "component/ItinerixInit.h"
 

@@ -24,5 +24,4 @@ void ItinerixInit(RTC::Manager* manager) {
   coil::Properties profile(itinerix::itinerix_spec, 2147483647);
   manager->registerFactory(profile, itinerix::createItinerix, itinerix::deleteItinerix);
 }
-
 }

@@ -2,6 +2,8 @@
 
 namespace itinerix {
 
+// One key and its value per line, as the profile reads.
+// clang-format off
 const char* itinerix_spec[] = {
     "implementation_id", "Itinerix",
     "type_name", "Itinerix",
@@ -21,5 +23,6 @@ const char* itinerix_spec[] = {
     "conf.__widget__.RobotVelocity", "text",
     "conf.__widget__.ConstB", "text",
     ""};
+// clang-format on
 
 }  // namespace itinerix

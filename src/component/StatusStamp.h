@@ -1,9 +1,9 @@
 #ifndef ITINERIX_COMPONENT_STATUSSTAMP_H
 #define ITINERIX_COMPONENT_STATUSSTAMP_H
 
-#include <cstdint>
-
 #include <rtm/idl/BasicDataTypeSkel.h>
+
+#include <cstdint>
 
 namespace itinerix {
 

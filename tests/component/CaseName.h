@@ -2,9 +2,9 @@
 #ifndef ITINERIX_TESTS_COMPONENT_CASENAME_H
 #define ITINERIX_TESTS_COMPONENT_CASENAME_H
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace itinerix::test {
 

@@ -3,9 +3,9 @@
 #ifndef ITINERIX_TESTS_COMPONENT_FAKEAREAINFOSERVICE_H
 #define ITINERIX_TESTS_COMPONENT_FAKEAREAINFOSERVICE_H
 
-#include <mutex>
-
 #include <rtm/RTC.h>
+
+#include <mutex>
 
 #include "ZUV.hh"
 

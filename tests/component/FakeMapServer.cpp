@@ -3,14 +3,14 @@
 // object reference on one line of standard output. It runs until killed.
 //
 //   FakeMapServer <area count> serve|hang
+#include <omniORB4/CORBA.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
 #include <utility>
-
-#include <omniORB4/CORBA.h>
 
 #include "MapGenerator.h"
 #include "ZUV.hh"
@@ -43,9 +43,8 @@ int main(int argc, char** argv) {
   options.seed = 1;
   const bool hang = std::string(argv[2]) == "hang";
   // Large enough to send any map of the tests; the receiver sets its own limit.
-  const char* orbOptions[][2] = {{"endPoint", "giop:tcp:127.0.0.1:"},
-                                 {"giopMaxMsgSize", "268435456"},
-                                 {nullptr, nullptr}};
+  const char* orbOptions[][2] = {
+      {"endPoint", "giop:tcp:127.0.0.1:"}, {"giopMaxMsgSize", "268435456"}, {nullptr, nullptr}};
   int orbArgc = 1;
   CORBA::ORB_var orb = CORBA::ORB_init(orbArgc, argv, "omniORB4", orbOptions);
   CORBA::Object_var rootObject = orb->resolve_initial_references("RootPOA");

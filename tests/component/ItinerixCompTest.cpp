@@ -1,5 +1,6 @@
 // The ItinerixComp executable as a process: banner, clean termination, and
 // its dynamic symbol table.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,8 +11,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "CaseName.h"
 #include "ChildProcess.h"
@@ -39,8 +38,8 @@ bool isOwnDefinition(const std::string& name) {
 }
 
 std::vector<std::string> commandLine(std::vector<std::string> extra) {
-  std::vector<std::string> args = {ITINERIX_COMP_PATH,      "-o", "corba.endpoints:127.0.0.1",
-                                   "-o", "naming.enable:NO", "-o", "exec_cxt.periodic.rate:100"};
+  std::vector<std::string> args = {ITINERIX_COMP_PATH, "-o", "corba.endpoints:127.0.0.1", "-o",
+                                   "naming.enable:NO", "-o", "exec_cxt.periodic.rate:100"};
   args.insert(args.end(), extra.begin(), extra.end());
   return args;
 }
@@ -70,15 +69,16 @@ TEST_P(ItinerixCompRun, PrintsTheBannerOnceAndExitsZeroOnSignal) {
 
 // Stopped only once the component runs: a signal during start-up races the
 // component's creation in the manager.
-const std::vector<std::string> kActiveFromTheStart = {
-    "-o", "manager.components.preactivation:Itinerix0"};
+const std::vector<std::string> kActiveFromTheStart = {"-o",
+                                                      "manager.components.preactivation:Itinerix0"};
 // Without a provider every cycle says so.
 const char* const kCycleLine = "Service port is not conected with service provider.\n";
 
-INSTANTIATE_TEST_SUITE_P(Runs, ItinerixCompRun,
-                         ::testing::Values(RunCase{"Sigterm", kActiveFromTheStart, SIGTERM, kCycleLine},
-                                           RunCase{"Sigint", kActiveFromTheStart, SIGINT, kCycleLine}),
-                         caseName<RunCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ItinerixCompRun,
+    ::testing::Values(RunCase{"Sigterm", kActiveFromTheStart, SIGTERM, kCycleLine},
+                      RunCase{"Sigint", kActiveFromTheStart, SIGINT, kCycleLine}),
+    caseName<RunCase>);
 
 TEST(ItinerixComp, ExportsOnlyItinerixInit) {
   const std::string command = std::string("nm -D --defined-only ") + ITINERIX_COMP_PATH;

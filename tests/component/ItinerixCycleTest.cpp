@@ -1,13 +1,12 @@
 // The planning cycle of a hosted Itinerix, driven and observed through
 // connected ports as its peers would.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "CaseName.h"
-
 #include "ItinerixFixture.h"
 #include "MapBuilder.h"
 #include "ToolCalls.h"
@@ -121,8 +120,7 @@ struct ArrivalOrder {
   friend void PrintTo(const ArrivalOrder& c, std::ostream* os) { *os << c.name; }
 };
 
-class ItinerixArrival : public ItinerixFixture,
-                        public ::testing::WithParamInterface<ArrivalOrder> {
+class ItinerixArrival : public ItinerixFixture, public ::testing::WithParamInterface<ArrivalOrder> {
  protected:
   void sendFirst() { GetParam().startFirst ? sendStart(5, 5) : sendGoals({{15, 15, 1.0}}); }
   void sendSecond() { GetParam().startFirst ? sendGoals({{15, 15, 1.0}}) : sendStart(5, 5); }
@@ -255,18 +253,29 @@ TEST_P(ItinerixFailure, PublishesAnEmptyPathAndFailed) {
 
 const std::string kOutOfArea = "Generated no waypoints (Coordinate is out of area)\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, ItinerixFailure,
-    ::testing::Values(
-        FailureCase{"StartOutsideEveryArea", lShapedMap(), {-5, 5, 0}, {15, 15, 0},
-                    planStart("-5, 5", "15, 15") + kOutOfArea},
-        FailureCase{"GoalOutsideEveryArea", lShapedMap(), {5, 5, 0}, {25, 25, 0},
-                    planStart("5, 5", "25, 25") + kOutOfArea},
-        FailureCase{"EmptyMap", ZUV::TimedAreaInfo(), {5, 5, 0}, {15, 15, 0},
-                    planStart("5, 5", "15, 15") + kOutOfArea},
-        FailureCase{"NoLinkBetweenTheAreas", unlinkedPairMap(), {5, 5, 0}, {15, 5, 0},
-                    planStart("5, 5", "15, 5") + "Generated no waypoints (no path)\n"}),
-    itinerix::test::caseName<FailureCase>);
+INSTANTIATE_TEST_SUITE_P(Failures, ItinerixFailure,
+                         ::testing::Values(FailureCase{"StartOutsideEveryArea",
+                                                       lShapedMap(),
+                                                       {-5, 5, 0},
+                                                       {15, 15, 0},
+                                                       planStart("-5, 5", "15, 15") + kOutOfArea},
+                                           FailureCase{"GoalOutsideEveryArea",
+                                                       lShapedMap(),
+                                                       {5, 5, 0},
+                                                       {25, 25, 0},
+                                                       planStart("5, 5", "25, 25") + kOutOfArea},
+                                           FailureCase{"EmptyMap",
+                                                       ZUV::TimedAreaInfo(),
+                                                       {5, 5, 0},
+                                                       {15, 15, 0},
+                                                       planStart("5, 5", "15, 15") + kOutOfArea},
+                                           FailureCase{"NoLinkBetweenTheAreas",
+                                                       unlinkedPairMap(),
+                                                       {5, 5, 0},
+                                                       {15, 5, 0},
+                                                       planStart("5, 5", "15, 5") +
+                                                           "Generated no waypoints (no path)\n"}),
+                         itinerix::test::caseName<FailureCase>);
 
 TEST_F(ItinerixCycle, ConfigurationChangesApplyFromTheNextCycle) {
   service().serve(lShapedMap());

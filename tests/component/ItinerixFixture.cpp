@@ -35,12 +35,18 @@ class ManagerShutdown : public ::testing::Environment {
 RTC::Manager& testManager() {
   static RTC::Manager* const manager = [] {
     std::vector<std::string> args = {"ItinerixComponentTest",
-                                     "-o", "corba.endpoints:127.0.0.1",
-                                     "-o", std::string("corba.args:") + ITINERIX_TEST_CORBA_ARGS,
-                                     "-o", "naming.enable:NO",
-                                     "-o", "exec_cxt.periodic.rate:100",
-                                     "-o", "manager.shutdown_on_nortcs:NO",
-                                     "-o", "manager.shutdown_auto:NO"};
+                                     "-o",
+                                     "corba.endpoints:127.0.0.1",
+                                     "-o",
+                                     std::string("corba.args:") + ITINERIX_TEST_CORBA_ARGS,
+                                     "-o",
+                                     "naming.enable:NO",
+                                     "-o",
+                                     "exec_cxt.periodic.rate:100",
+                                     "-o",
+                                     "manager.shutdown_on_nortcs:NO",
+                                     "-o",
+                                     "manager.shutdown_auto:NO"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

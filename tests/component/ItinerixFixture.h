@@ -5,13 +5,12 @@
 #ifndef ITINERIX_TESTS_COMPONENT_ITINERIXFIXTURE_H
 #define ITINERIX_TESTS_COMPONENT_ITINERIXFIXTURE_H
 
+#include <gtest/gtest.h>
+#include <rtm/Manager.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include <rtm/Manager.h>
 
 #include "StderrCapture.h"
 #include "TestPeer.h"

@@ -1,12 +1,11 @@
-#include "component/ItinerixProfile.h"
-
+#include <coil/Properties.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <coil/Properties.h>
+#include "component/ItinerixProfile.h"
 
 namespace itinerix {
 namespace {

@@ -1,14 +1,13 @@
 // Itinerix against an area-map server in another process: the failures that
 // only a real remote call shows. This binary's ORB accepts messages of at
 // most 1 MiB and gives up on a call after 1 s (ITINERIX_TEST_CORBA_ARGS).
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "ChildProcess.h"
 #include "ItinerixFixture.h"
@@ -22,8 +21,7 @@ class ItinerixRemoteService : public ItinerixFixture {
   // Starts the server and connects Itinerix's service port to it.
   void startServer(int areas, const char* mode) {
     m_server = std::make_unique<ChildProcess>(
-        std::vector<std::string>{FAKE_MAP_SERVER_PATH, std::to_string(areas), mode},
-        STDOUT_FILENO);
+        std::vector<std::string>{FAKE_MAP_SERVER_PATH, std::to_string(areas), mode}, STDOUT_FILENO);
     ASSERT_TRUE(m_server->readUntil("\n", std::chrono::seconds(10)));
     const std::string& out = m_server->text();
     connectServiceTo(out.substr(0, out.find('\n')));

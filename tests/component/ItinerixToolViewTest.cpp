@@ -1,10 +1,9 @@
 // What a tool sees of a hosted Itinerix: its profile, its ports and its
 // configuration.
-#include <string>
-
 #include <gtest/gtest.h>
-
 #include <rtm/NVUtil.h>
+
+#include <string>
 
 #include "ItinerixFixture.h"
 #include "ToolCalls.h"
@@ -32,10 +31,8 @@ TEST_F(ItinerixToolView, AdvertisesFourDataPortsAndTheServicePort) {
     const char* portType;
     const char* dataType;
   } expected[] = {
-      {"start", "DataInPort", "TimedPose2D"},
-      {"goal", "DataInPort", "TimedPose2DSeq"},
-      {"path", "DataOutPort", "TimedPoseVel2DSeq"},
-      {"message", "DataOutPort", "TimedString"},
+      {"start", "DataInPort", "TimedPose2D"},       {"goal", "DataInPort", "TimedPose2DSeq"},
+      {"path", "DataOutPort", "TimedPoseVel2DSeq"}, {"message", "DataOutPort", "TimedString"},
       {"AreaInfoService", "CorbaPort", nullptr},
   };
   const RTC::PortProfileList& ports = profile->port_profiles;
@@ -44,8 +41,7 @@ TEST_F(ItinerixToolView, AdvertisesFourDataPortsAndTheServicePort) {
     EXPECT_EQ(std::string(ports[i].name), prefix + expected[i].name);
     EXPECT_EQ(NVUtil::toString(ports[i].properties, "port.port_type"), expected[i].portType);
     if (expected[i].dataType != nullptr) {
-      EXPECT_EQ(NVUtil::toString(ports[i].properties, "dataport.data_type"),
-                expected[i].dataType);
+      EXPECT_EQ(NVUtil::toString(ports[i].properties, "dataport.data_type"), expected[i].dataType);
       EXPECT_EQ(ports[i].interfaces.length(), 0U);
     }
   }

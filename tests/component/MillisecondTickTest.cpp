@@ -1,10 +1,9 @@
-#include "component/MillisecondTick.h"
-
 #include <gtest/gtest.h>
 
-#include "CaseName.h"
-
 #include <cstdint>
+
+#include "CaseName.h"
+#include "component/MillisecondTick.h"
 
 namespace itinerix {
 namespace {
@@ -23,17 +22,16 @@ TEST_P(TickOfMonotonic, CountsWholeMillisecondsModulo2To32) {
   EXPECT_EQ(tickOfMonotonic(GetParam().reading), GetParam().tick);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Readings, TickOfMonotonic,
-    ::testing::Values(
-        TickCase{"Zero", {0, 0}, 0U},
-        TickCase{"SubMillisecondDropped", {0, 999999}, 0U},
-        TickCase{"OneSecondAndAHalf", {1, 500000000}, 1500U},
-        TickCase{"LastBeforeWrap", {4294967, 295999999}, 4294967295U},
-        TickCase{"WrapsToZero", {4294967, 296000000}, 0U},
-        TickCase{"AfterWrap", {4294968, 0}, 704U},
-        TickCase{"FiftyDays", {4320000, 0}, 25032704U}),
-    itinerix::test::caseName<TickCase>);
+INSTANTIATE_TEST_SUITE_P(Readings, TickOfMonotonic,
+                         ::testing::Values(TickCase{"Zero", {0, 0}, 0U},
+                                           TickCase{"SubMillisecondDropped", {0, 999999}, 0U},
+                                           TickCase{"OneSecondAndAHalf", {1, 500000000}, 1500U},
+                                           TickCase{
+                                               "LastBeforeWrap", {4294967, 295999999}, 4294967295U},
+                                           TickCase{"WrapsToZero", {4294967, 296000000}, 0U},
+                                           TickCase{"AfterWrap", {4294968, 0}, 704U},
+                                           TickCase{"FiftyDays", {4320000, 0}, 25032704U}),
+                         itinerix::test::caseName<TickCase>);
 
 TEST(MillisecondTick, FollowsTheMonotonicClock) {
   timespec before{};

@@ -1,6 +1,6 @@
-#include "component/StatusStamp.h"
-
 #include <gtest/gtest.h>
+
+#include "component/StatusStamp.h"
 
 namespace itinerix {
 namespace {

@@ -6,6 +6,8 @@
 namespace itinerix::test {
 namespace {
 
+// One key and its value per line, as the profile reads.
+// clang-format off
 const char* test_peer_spec[] = {
     "implementation_id", "ItinerixTestPeer",
     "type_name", "ItinerixTestPeer",
@@ -19,6 +21,7 @@ const char* test_peer_spec[] = {
     "language", "C++",
     "lang_type", "compile",
     ""};
+// clang-format on
 
 }  // namespace
 

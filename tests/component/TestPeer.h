@@ -4,15 +4,15 @@
 #ifndef ITINERIX_TESTS_COMPONENT_TESTPEER_H
 #define ITINERIX_TESTS_COMPONENT_TESTPEER_H
 
-#include <string>
-#include <vector>
-
-#include <rtm/idl/BasicDataTypeSkel.h>
-#include <rtm/Manager.h>
-#include <rtm/DataFlowComponentBase.h>
 #include <rtm/CorbaPort.h>
+#include <rtm/DataFlowComponentBase.h>
 #include <rtm/DataInPort.h>
 #include <rtm/DataOutPort.h>
+#include <rtm/Manager.h>
+#include <rtm/idl/BasicDataTypeSkel.h>
+
+#include <string>
+#include <vector>
 
 #include "FakeAreaInfoService.h"
 #include "VEQ.hh"

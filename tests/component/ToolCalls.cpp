@@ -1,9 +1,9 @@
 #include "ToolCalls.h"
 
-#include <thread>
-
 #include <rtm/CORBA_SeqUtil.h>
 #include <rtm/NVUtil.h>
+
+#include <thread>
 
 namespace itinerix::test {
 

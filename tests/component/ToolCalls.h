@@ -4,11 +4,11 @@
 #ifndef ITINERIX_TESTS_COMPONENT_TOOLCALLS_H
 #define ITINERIX_TESTS_COMPONENT_TOOLCALLS_H
 
+#include <rtm/RTC.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
-
-#include <rtm/RTC.h>
 
 namespace itinerix::test {
 
