@@ -9,6 +9,20 @@
 
 namespace itinerix::fault {
 
+// AddressSanitizer holds freed memory in quarantine, so resident sizes of a
+// sanitizer build say nothing about bounds or leaks: reported, not checked.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRssIsMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRssIsMeaningful = false;
+#else
+constexpr bool kRssIsMeaningful = true;
+#endif
+#else
+constexpr bool kRssIsMeaningful = true;
+#endif
+
 inline void figure(const std::string& name, const std::string& value) {
   std::cout << "FIGURE " << name << ": " << value << std::endl;
 }

@@ -108,7 +108,9 @@ TEST_F(GoalFlood, MemoryStaysBoundedAndTheNewestSampleIsPlannedUntorn) {
          std::to_string(rssBefore) + " / " + std::to_string(rssPeak) + " / " +
              std::to_string(rssAfter));
   // The default receive buffer is a ring of 8 samples.
-  EXPECT_LT(rssPeak - rssBefore, 32 * 1024);
+  if (kRssIsMeaningful) {
+    EXPECT_LT(rssPeak - rssBefore, 32 * 1024);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <thread>
+
 #include "Figures.h"
 #include "Fixture.h"
 
@@ -73,6 +75,35 @@ TEST_F(MapServerFault, KilledInTheMiddleOfGetAreaInfoFailsTheCycleAndRecoversAft
 
   m_server->start("serve");
   figure("killed mid-call: reset to plan (s)", std::to_string(expectRecovery(0)));
+}
+
+// A tool disconnects the service port while the cycle waits in
+// getAreaInfo: the reference the call runs on must outlive the call.
+TEST_F(MapServerFault, ServiceDisconnectedDuringGetAreaInfoNeitherCrashesNorHangs) {
+  start("stall");
+  activate();
+  requestPlan();
+  ASSERT_TRUE(m_server->waitForCall(1, Seconds(20)));
+  RTC::PortService_ptr service = m_itinerix->port("AreaInfoService");
+  EXPECT_EQ(service->disconnect_all(), RTC::RTC_OK);
+  // The stalled call answers after 3 s; the cycle then ends one way or the
+  // other (published, or the exception and ERROR).
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  ChildProcess& process = m_itinerix->process();
+  ASSERT_TRUE(process.running()) << process.error();
+  EXPECT_EQ(process.error().find("AddressSanitizer"), std::string::npos) << process.error();
+
+  ASSERT_FALSE(connectService(service, m_server->ior()).empty());
+  if (m_itinerix->state() == RTC::ERROR_STATE) {
+    EXPECT_EQ(m_itinerix->ec()->reset_component(m_itinerix->rtc()), RTC::RTC_OK);
+    ASSERT_TRUE(m_itinerix->waitForState(RTC::INACTIVE_STATE, Seconds(10)));
+    activate();
+  }
+  m_peer->collect();
+  const std::size_t before = m_peer->messages().size();
+  requestPlan();
+  ASSERT_TRUE(m_peer->waitForMessages(before + 1, Seconds(20)));
+  EXPECT_EQ(m_peer->messages().back(), "Itinerix:SUCCESS");
 }
 
 // The shipped rtc.conf's client call timeout ends a cycle stuck in a call

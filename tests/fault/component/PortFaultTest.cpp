@@ -77,7 +77,9 @@ TEST_P(GarbageOnTheGoalPort, IsRefusedWithPortErrorAndNeverReachesTheComponent) 
   const long rssAfter = m_itinerix->process().rssKiB();
   figure(std::string("garbage ") + GetParam().name + ": component RSS before/after 100 puts (KiB)",
          std::to_string(rssBefore) + " / " + std::to_string(rssAfter));
-  EXPECT_LT(rssAfter - rssBefore, 16 * 1024);
+  if (kRssIsMeaningful) {
+    EXPECT_LT(rssAfter - rssBefore, 16 * 1024);
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   m_peer->collect();
   EXPECT_TRUE(m_peer->messages().empty()) << "garbage was planned";

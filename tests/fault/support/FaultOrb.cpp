@@ -20,7 +20,8 @@ class FaultOrbEnvironment : public testing::Environment {
     g_orb = CORBA::ORB_init(argc, nullptr, "omniORB4", options);
     CORBA::Object_var root = g_orb->resolve_initial_references("RootPOA");
     PortableServer::POA_var poa = PortableServer::POA::_narrow(root);
-    poa->the_POAManager()->activate();
+    PortableServer::POAManager_var manager = poa->the_POAManager();
+    manager->activate();
     RTC::detail::setOrb(g_orb, poa);
   }
 

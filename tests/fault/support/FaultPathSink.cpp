@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   CORBA::ORB_var orb = CORBA::ORB_init(argc, argv, "omniORB4", orbOptions);
   CORBA::Object_var rootObject = orb->resolve_initial_references("RootPOA");
   PortableServer::POA_var poa = PortableServer::POA::_narrow(rootObject);
-  poa->the_POAManager()->activate();
+  PortableServer::POAManager_var manager = poa->the_POAManager();
+  manager->activate();
   RTC::detail::setOrb(orb, poa);
 
   VEQ::TimedPoseVel2DSeq path;
