@@ -16,7 +16,7 @@ const char* areaMapServerSpec[] = {
     "category", "MapServer",
     "activity_type", "PERIODIC",
     "kind", "DataFlowComponent",
-    "max_instance", "1",
+    "max_instance", "0",
     "language", "C++",
     "lang_type", "compile",
     "conf.default.map_file", "",
