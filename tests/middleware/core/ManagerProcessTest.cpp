@@ -67,6 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(test.param.name);
     });
 
+TEST_F(ManagerProcessTest, EndpointInUseEndsTheStart) {
+  testsupport::SilentPeer occupant;
+  launch({"-o", "naming.enable: NO", "-o",
+          "corba.endpoints: 127.0.0.1:" + std::to_string(occupant.port())});
+  EXPECT_EQ(m_host->wait(), 1);
+  EXPECT_NE(m_host->error().find("mwcore_probe_host: ORB initialisation failed"), std::string::npos)
+      << m_host->error();
+}
+
 TEST_F(ManagerProcessTest, EnvironmentNamedConfigFileMustBeReadable) {
   launch(baseOptions(), {"RTC_MANAGER_CONFIG=" + m_dir.path() + "/absent.conf"});
   EXPECT_EQ(m_host->wait(), 1);
