@@ -62,14 +62,22 @@ ReturnCode_t ManagerServant::delete_component(const char* instance_name) {
 
 RTCList* ManagerServant::get_components() { return toList(m_manager.getComponents()); }
 
+// Through the references: a call in progress keeps a component that exits
+// meanwhile from being deleted under it.
 ComponentProfileList* ManagerServant::get_component_profiles() {
-  const std::vector<RTObject_impl*> components = m_manager.getComponents();
+  RTCList_var components = get_components();
   ComponentProfileList_var list = new ComponentProfileList;
-  list->length(static_cast<CORBA::ULong>(components.size()));
-  for (CORBA::ULong i = 0; i < list->length(); ++i) {
-    ComponentProfile_var profile = components[i]->get_component_profile();
-    list[i] = profile.in();
+  CORBA::ULong count = 0;
+  list->length(components->length());
+  for (CORBA::ULong i = 0; i < components->length(); ++i) {
+    try {
+      ComponentProfile_var profile = components[i]->get_component_profile();
+      list[count++] = profile.in();
+    } catch (const CORBA::Exception&) {
+      // A component that has just exited is left out.
+    }
   }
+  list->length(count);
   return list._retn();
 }
 
