@@ -92,6 +92,8 @@ class Manager {
   Manager& operator=(const Manager&);
 
  private:
+  bool activateOnce();
+
   struct Impl;
   std::unique_ptr<Impl> m_impl;
 };

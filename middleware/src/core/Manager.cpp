@@ -33,6 +33,9 @@ constexpr unsigned long kNamingCallTimeoutMs = 3000;
 // before it is given up and left in memory.
 constexpr std::chrono::milliseconds kDeletionBound{3000};
 constexpr std::chrono::milliseconds kManagerTick{100};
+// How long a shutdown asked for during activateManager() waits for the
+// start-up to finish, so that no component is created behind its back.
+constexpr std::chrono::milliseconds kStartupBound{5000};
 
 [[noreturn]] void fail(const std::string& program, const std::string& message) {
   std::cerr << program << ": " << message << std::endl;
@@ -108,7 +111,9 @@ struct Manager::Impl {
   std::vector<Instance> instances;
   std::set<std::string> reserved;  // instance names of components being created
   std::vector<Deletion> deletions;
-  bool stuck = false;  // a component could not be stopped or deleted
+  bool stuck = false;       // a component could not be stopped or deleted
+  bool activating = false;  // activateManager() is running
+  std::condition_variable activated;
 
   PortableServer::POA_var insPoa;  // where the manager object has the key "manager"
   PortableServer::ObjectId_var managerServantId;
@@ -179,7 +184,10 @@ void Manager::Impl::shutdownSequence() {
   RTC_INFO(("shutting down"));
   std::vector<RTObject_impl*> running;
   {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!activated.wait_for(lock, kStartupBound, [this] { return !activating; })) {
+      RTC_WARN(("the start-up is still running; shutting down anyway"));
+    }
     for (const Instance& instance : instances) running.push_back(instance.comp);
   }
   for (RTObject_impl* comp : running) comp->exit();
@@ -438,6 +446,18 @@ coil::Properties& Manager::getConfig() { return m_impl->config; }
 void Manager::setModuleInitProc(ModuleInitProc proc) { m_impl->initProc = proc; }
 
 bool Manager::activateManager() {
+  {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->activating = true;
+  }
+  const bool result = activateOnce();
+  std::lock_guard<std::mutex> lock(m_impl->mutex);
+  m_impl->activating = false;
+  m_impl->activated.notify_all();
+  return result;
+}
+
+bool Manager::activateOnce() {
   Logger& rtclog = m_impl->rtclog;
   try {
     m_impl->poaManager->activate();
@@ -470,13 +490,21 @@ bool Manager::activateManager() {
   return true;
 }
 
+// A shutdown that came first (a signal during start-up) has stopped the ORB
+// already; run() then returns at once or raises, and join() completes it.
 void Manager::runManager(bool no_block) {
   CORBA::ORB_ptr orb = m_impl->orb.in();
+  const auto run = [orb] {
+    try {
+      orb->run();
+    } catch (const CORBA::Exception&) {
+    }
+  };
   if (no_block) {
-    m_impl->orbThread = std::thread([orb] { orb->run(); });
+    m_impl->orbThread = std::thread(run);
     return;
   }
-  orb->run();
+  run();
   join();
 }
 
