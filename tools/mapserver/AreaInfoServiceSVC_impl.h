@@ -5,8 +5,8 @@
 #include <memory>
 #include <mutex>
 
-// First: the layer maps RefCountServantBase to ServantBase, and every unit
-// that sees this class must see the same bases.
+// The layer's RTC.h maps RefCountServantBase to ServantBase; every unit that
+// sees this class must see that mapping, or the class has other bases there.
 #include <rtm/RTC.h>
 
 #include "ZUV.hh"

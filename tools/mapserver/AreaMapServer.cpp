@@ -8,7 +8,8 @@ namespace {
 const char* const kLogPrefix = "AreaMapServer: ";
 
 std::chrono::steady_clock::duration secondsOf(double seconds) {
-  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(seconds));
 }
 
 }  // namespace
@@ -19,7 +20,8 @@ AreaMapServer::AreaMapServer(RTC::Manager* manager)
 RTC::ReturnCode_t AreaMapServer::onInitialize() {
   // The names the Itinerix consumer asks for ("AreaInfoService" of type
   // "ZUV::AreaInfoService"), so that a plain port-to-port connection matches.
-  m_AreaInfoServicePort.registerProvider("AreaInfoService", "ZUV::AreaInfoService", m_AreaInfoService);
+  m_AreaInfoServicePort.registerProvider("AreaInfoService", "ZUV::AreaInfoService",
+                                         m_AreaInfoService);
   addPort(m_AreaInfoServicePort);
   bindParameter("map_file", m_map_file, "");
   bindParameter("reload_interval", m_reload_interval, "1.0");
@@ -52,15 +54,16 @@ bool AreaMapServer::refresh() {
       }
       m_AreaInfoService.setMap(check.map);
       m_servedFile = m_map_file;
-      std::cerr << kLogPrefix << "serving " << m_map_file << ": " << check.map->data.length() << " areas, "
-                << check.warnings.size() << (check.warnings.size() == 1 ? " warning" : " warnings") << std::endl;
+      std::cerr << kLogPrefix << "serving " << m_map_file << ": " << check.map->data.length()
+                << " areas, " << check.warnings.size()
+                << (check.warnings.size() == 1 ? " warning" : " warnings") << std::endl;
       break;
     case MapCheckOutcome::Failed: {
       const auto served = m_AreaInfoService.map();
       std::cerr << kLogPrefix << check.error;
       if (served) {
-        std::cerr << "; still serving the last good map (" << served->data.length() << " areas from "
-                  << m_servedFile << ")" << std::endl;
+        std::cerr << "; still serving the last good map (" << served->data.length()
+                  << " areas from " << m_servedFile << ")" << std::endl;
       } else {
         std::cerr << "; no map to serve" << std::endl;
       }

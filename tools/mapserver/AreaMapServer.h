@@ -9,12 +9,12 @@
 #ifndef ITINERIX_TOOLS_MAPSERVER_AREAMAPSERVER_H
 #define ITINERIX_TOOLS_MAPSERVER_AREAMAPSERVER_H
 
-#include <chrono>
-#include <string>
-
 #include <rtm/CorbaPort.h>
 #include <rtm/DataFlowComponentBase.h>
 #include <rtm/Manager.h>
+
+#include <chrono>
+#include <string>
 
 #include "AreaInfoServiceSVC_impl.h"
 #include "MapFileWatcher.h"

@@ -1,9 +1,9 @@
 // The stand-alone executable hosting one AreaMapServer component. The command
 // line goes to the middleware (-f rtc.conf, -o "key: value", ...).
+#include <rtm/Manager.h>
+
 #include <cstdlib>
 #include <iostream>
-
-#include <rtm/Manager.h>
 
 #include "AreaMapServerInit.h"
 

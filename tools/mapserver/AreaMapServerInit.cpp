@@ -7,6 +7,8 @@
 namespace itinerix {
 namespace {
 
+// One key and its value per line.
+// clang-format off
 const char* areaMapServerSpec[] = {
     "implementation_id", "AreaMapServer",
     "type_name", "AreaMapServer",
@@ -24,8 +26,11 @@ const char* areaMapServerSpec[] = {
     "conf.__widget__.map_file", "text",
     "conf.__widget__.reload_interval", "text",
     ""};
+// clang-format on
 
-RTC::RTObject_impl* createAreaMapServer(RTC::Manager* manager) { return new AreaMapServer(manager); }
+RTC::RTObject_impl* createAreaMapServer(RTC::Manager* manager) {
+  return new AreaMapServer(manager);
+}
 
 void deleteAreaMapServer(RTC::RTObject_impl* rtc) { delete rtc; }
 

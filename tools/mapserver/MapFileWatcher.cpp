@@ -15,7 +15,9 @@ namespace {
 
 const time_t kSettleSeconds = 2;
 
-bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool sameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 // The file's bytes, or false with the reason in error.
 bool readWhole(const std::string& path, std::string& text, std::string& error) {
@@ -53,7 +55,9 @@ const char* toString(MapCheckOutcome outcome) {
   return "?";
 }
 
-std::ostream& operator<<(std::ostream& os, MapCheckOutcome outcome) { return os << toString(outcome); }
+std::ostream& operator<<(std::ostream& os, MapCheckOutcome outcome) {
+  return os << toString(outcome);
+}
 
 bool MapFileWatcher::FileIdentity::operator==(const FileIdentity& other) const {
   if (exists != other.exists) return false;
@@ -77,7 +81,8 @@ MapFileWatcher::FileIdentity MapFileWatcher::identityOf(const std::string& path)
 
 bool MapFileWatcher::recentlyModified(const FileIdentity& identity) {
   const time_t now = std::time(nullptr);
-  return identity.exists && (now - identity.modified.tv_sec < kSettleSeconds || now - identity.changed.tv_sec < kSettleSeconds);
+  return identity.exists && (now - identity.modified.tv_sec < kSettleSeconds ||
+                             now - identity.changed.tv_sec < kSettleSeconds);
 }
 
 MapCheck MapFileWatcher::check(const std::string& path) {
@@ -99,7 +104,8 @@ MapCheck MapFileWatcher::check(const std::string& path) {
   std::string text;
   std::string readError;
   const bool readable = readWhole(path, text, readError);
-  const bool sameOutcome = samePath && readable == m_readable && (readable ? text == m_text : readError == m_readError);
+  const bool sameOutcome =
+      samePath && readable == m_readable && (readable ? text == m_text : readError == m_readError);
   m_checked = true;
   m_path = path;
   m_identity = identity;

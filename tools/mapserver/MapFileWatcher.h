@@ -8,13 +8,13 @@
 #ifndef ITINERIX_TOOLS_MAPSERVER_MAPFILEWATCHER_H
 #define ITINERIX_TOOLS_MAPSERVER_MAPFILEWATCHER_H
 
+#include <sys/types.h>
+
 #include <ctime>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 #include "ZUV.hh"
 

@@ -7,7 +7,8 @@ namespace rtctl {
 bool Address::isPath() const {
   const std::string suffix = ".rtc";
   if (name.find('/') != std::string::npos) return true;
-  return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return name.size() > suffix.size() &&
+         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 std::string Address::text() const {
@@ -26,14 +27,17 @@ Address parseAddress(const std::string& text) {
     rest.erase(0, slash + 1);
   }
   const std::string::size_type lastSlash = rest.rfind('/');
-  const std::string::size_type colon = rest.find(':', lastSlash == std::string::npos ? 0 : lastSlash);
+  const std::string::size_type colon =
+      rest.find(':', lastSlash == std::string::npos ? 0 : lastSlash);
   if (colon != std::string::npos) {
     address.port = rest.substr(colon + 1);
     rest.erase(colon);
-    if (address.port.empty()) throw RtctlError(ExitStatus::Usage, "\"" + text + "\": empty port name after ':'");
+    if (address.port.empty())
+      throw RtctlError(ExitStatus::Usage, "\"" + text + "\": empty port name after ':'");
   }
   address.name = rest;
-  if (address.name.empty()) throw RtctlError(ExitStatus::Usage, "\"" + text + "\": no component name");
+  if (address.name.empty())
+    throw RtctlError(ExitStatus::Usage, "\"" + text + "\": no component name");
   return address;
 }
 

@@ -7,10 +7,13 @@
 
 namespace rtctl {
 
-void requireCount(const std::string& command, const Arguments& args, std::size_t min, std::size_t max) {
-  if (args.size() < min) throw RtctlError(ExitStatus::Usage, command + ": missing arguments (see rtctl --help)");
+void requireCount(const std::string& command, const Arguments& args, std::size_t min,
+                  std::size_t max) {
+  if (args.size() < min)
+    throw RtctlError(ExitStatus::Usage, command + ": missing arguments (see rtctl --help)");
   if (args.size() > max) {
-    throw RtctlError(ExitStatus::Usage, command + ": unexpected argument \"" + args[max] + "\" (see rtctl --help)");
+    throw RtctlError(ExitStatus::Usage,
+                     command + ": unexpected argument \"" + args[max] + "\" (see rtctl --help)");
   }
 }
 
@@ -18,7 +21,8 @@ double parseNumber(const std::string& text, const std::string& what) {
   char* end = nullptr;
   errno = 0;
   const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) {
+  if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE ||
+      !std::isfinite(value)) {
     throw RtctlError(ExitStatus::Usage, what + ": \"" + text + "\" is not a finite number");
   }
   return value;

@@ -26,7 +26,8 @@ void runSendGoal(Session& session, const Arguments& args);
 void runWatch(Session& session, const Arguments& args);
 
 // RtctlError Usage "<command>: <problem>" unless args.size() is within [min, max].
-void requireCount(const std::string& command, const Arguments& args, std::size_t min, std::size_t max);
+void requireCount(const std::string& command, const Arguments& args, std::size_t min,
+                  std::size_t max);
 // A finite number; RtctlError Usage naming what.
 double parseNumber(const std::string& text, const std::string& what);
 

@@ -1,7 +1,7 @@
-#include <iostream>
-
 #include <rtm/CORBA_SeqUtil.h>
 #include <rtm/NVUtil.h>
+
+#include <iostream>
 
 #include "Commands.h"
 #include "CorbaFailure.h"
@@ -21,7 +21,8 @@ Endpoint endpointOf(Session& session, const std::string& text, const std::string
   Endpoint endpoint;
   endpoint.address = parseAddress(text);
   if (endpoint.address.port.empty()) {
-    throw RtctlError(ExitStatus::Usage, command + ": \"" + text + "\" names no port (write COMPONENT:PORT)");
+    throw RtctlError(ExitStatus::Usage,
+                     command + ": \"" + text + "\" names no port (write COMPONENT:PORT)");
   }
   endpoint.component = session.resolve(endpoint.address);
   endpoint.port = findPort(endpoint.component, endpoint.address.port);
@@ -45,13 +46,16 @@ void checkCompatible(const Endpoint& a, const Endpoint& b) {
   }
   const bool aService = a.port.portType == "CorbaPort";
   const bool bService = b.port.portType == "CorbaPort";
-  if (aService != bService) throw RtctlError(ExitStatus::Failed, "cannot connect a service port with a data port: " + pair);
+  if (aService != bService)
+    throw RtctlError(ExitStatus::Failed, "cannot connect a service port with a data port: " + pair);
   if (aService) return;
   if (a.port.portType == b.port.portType) {
-    throw RtctlError(ExitStatus::Failed, "cannot connect two ports of type " + a.port.portType + ": " + pair);
+    throw RtctlError(ExitStatus::Failed,
+                     "cannot connect two ports of type " + a.port.portType + ": " + pair);
   }
   if (a.port.dataType != b.port.dataType) {
-    throw RtctlError(ExitStatus::Failed, "the data types differ (" + a.port.dataType + ", " + b.port.dataType + "): " + pair);
+    throw RtctlError(ExitStatus::Failed, "the data types differ (" + a.port.dataType + ", " +
+                                             b.port.dataType + "): " + pair);
   }
 }
 
@@ -99,34 +103,40 @@ void runConnect(Session& session, const Arguments& args) {
   }
   const std::string what = "connecting " + a.address.text() + " and " + b.address.text();
   const RTC::ReturnCode_t result = guarded(what, [&] { return a.port.ref->connect(profile); });
-  if (result != RTC::RTC_OK) throw RtctlError(ExitStatus::Failed, what + " failed: " + returnCodeText(result));
-  std::cout << "connected " << a.port.fullName << " and " << b.port.fullName << ": " << profile.connector_id.in()
-            << std::endl;
+  if (result != RTC::RTC_OK)
+    throw RtctlError(ExitStatus::Failed, what + " failed: " + returnCodeText(result));
+  std::cout << "connected " << a.port.fullName << " and " << b.port.fullName << ": "
+            << profile.connector_id.in() << std::endl;
 }
 
 void runDisconnect(Session& session, const Arguments& args) {
   requireCount("disconnect", args, 1, 2);
   const Endpoint a = endpointOf(session, args[0], "disconnect");
   RTC::PortService_var other;
-  if (args.size() > 1) other = RTC::PortService::_duplicate(endpointOf(session, args[1], "disconnect").port.ref.in());
+  if (args.size() > 1)
+    other = RTC::PortService::_duplicate(endpointOf(session, args[1], "disconnect").port.ref.in());
   const std::string what = "disconnecting " + a.address.text();
-  RTC::ConnectorProfileList_var connectors = guarded(what, [&] { return a.port.ref->get_connector_profiles(); });
+  RTC::ConnectorProfileList_var connectors =
+      guarded(what, [&] { return a.port.ref->get_connector_profiles(); });
   int removed = 0;
   for (CORBA::ULong i = 0; i < connectors->length(); ++i) {
     const RTC::ConnectorProfile& connector = connectors[i];
-    if (!CORBA::is_nil(other) && !guarded(what, [&] { return involves(connector, other.in()); })) continue;
+    if (!CORBA::is_nil(other) && !guarded(what, [&] { return involves(connector, other.in()); }))
+      continue;
     const RTC::ReturnCode_t result =
         guarded(what, [&] { return a.port.ref->disconnect(connector.connector_id.in()); });
     if (result != RTC::RTC_OK) {
-      throw RtctlError(ExitStatus::Failed, what + ": connection " + std::string(connector.connector_id.in()) +
+      throw RtctlError(ExitStatus::Failed, what + ": connection " +
+                                               std::string(connector.connector_id.in()) +
                                                " failed: " + returnCodeText(result));
     }
     std::cout << "disconnected " << connector.connector_id.in() << std::endl;
     ++removed;
   }
   if (removed == 0) {
-    throw RtctlError(ExitStatus::Failed, a.address.text() + " has no connection" +
-                                             (args.size() > 1 ? " with " + args[1] : std::string()));
+    throw RtctlError(ExitStatus::Failed,
+                     a.address.text() + " has no connection" +
+                         (args.size() > 1 ? " with " + args[1] : std::string()));
   }
 }
 

@@ -2,9 +2,9 @@
 #ifndef ITINERIX_TOOLS_RTCTL_CORBAFAILURE_H
 #define ITINERIX_TOOLS_RTCTL_CORBAFAILURE_H
 
-#include <string>
-
 #include <omniORB4/CORBA.h>
+
+#include <string>
 
 #include "RtctlError.h"
 

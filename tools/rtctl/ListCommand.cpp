@@ -29,7 +29,8 @@ void runList(Session& session, const Arguments& args) {
   const std::string context = args.empty() ? "" : args[0];
   const std::string where = nameServer + (context.empty() ? "" : "/" + context);
   RTC::CorbaNaming& naming = session.naming(nameServer);
-  const std::vector<NameEntry> entries = guarded("listing " + where, [&] { return listLeaves(naming, context); });
+  const std::vector<NameEntry> entries =
+      guarded("listing " + where, [&] { return listLeaves(naming, context); });
   for (const NameEntry& entry : entries) {
     std::cout << entry.path << "  " << describeEntry(session, nameServer, entry) << "\n";
   }

@@ -1,12 +1,12 @@
 #include "LocalConnection.h"
 
-#include <iostream>
-
 #include <coil/Properties.h>
 #include <rtm/CORBA_SeqUtil.h>
 #include <rtm/InPortBase.h>
 #include <rtm/NVUtil.h>
 #include <rtm/OutPortBase.h>
+
+#include <iostream>
 
 #include "CorbaFailure.h"
 #include "RtctlError.h"
@@ -28,7 +28,8 @@ bool sameType(const std::string& local, const std::string& remote) {
     const std::string::size_type slash = type.rfind('/');
     const std::string::size_type colon = type.rfind(':');
     const std::string::size_type begin = slash == std::string::npos ? prefix.size() : slash + 1;
-    return type.substr(begin, colon == std::string::npos || colon < begin ? std::string::npos : colon - begin);
+    return type.substr(
+        begin, colon == std::string::npos || colon < begin ? std::string::npos : colon - begin);
   };
   return simple(local) == simple(remote);
 }
@@ -48,12 +49,14 @@ std::string localDataType(RTC::PortBase& port) {
   return NVUtil::toString(profile->properties, "dataport.data_type");
 }
 
-LocalConnection::LocalConnection(RTC::PortBase& local, const RemotePort& remote, const std::string& label)
+LocalConnection::LocalConnection(RTC::PortBase& local, const RemotePort& remote,
+                                 const std::string& label)
     : m_local(local) {
   const std::string type = localDataType(local);
   if (!sameType(type, remote.dataType)) {
-    throw RtctlError(ExitStatus::Failed, label + " carries " + (remote.dataType.empty() ? "no data" : remote.dataType) +
-                                             ", this command handles " + type);
+    throw RtctlError(ExitStatus::Failed,
+                     label + " carries " + (remote.dataType.empty() ? "no data" : remote.dataType) +
+                         ", this command handles " + type);
   }
   RTC::ConnectorProfile profile;
   profile.name = CORBA::string_dup("rtctl");
@@ -67,9 +70,11 @@ LocalConnection::LocalConnection(RTC::PortBase& local, const RemotePort& remote,
   addProperty(profile, "dataport.data_type", remote.dataType);
   // Room for bursts between two polls of a watching tool.
   addProperty(profile, "dataport.inport.buffer.length", "256");
-  const RTC::ReturnCode_t result = guarded("connecting to " + label, [&] { return local.connect(profile); });
+  const RTC::ReturnCode_t result =
+      guarded("connecting to " + label, [&] { return local.connect(profile); });
   if (result != RTC::RTC_OK) {
-    throw RtctlError(ExitStatus::Failed, "connecting to " + label + " failed: " + returnCodeText(result));
+    throw RtctlError(ExitStatus::Failed,
+                     "connecting to " + label + " failed: " + returnCodeText(result));
   }
   m_id = profile.connector_id.in();
 }

@@ -6,9 +6,9 @@
 #ifndef ITINERIX_TOOLS_RTCTL_LOCALCONNECTION_H
 #define ITINERIX_TOOLS_RTCTL_LOCALCONNECTION_H
 
-#include <string>
-
 #include <rtm/PortBase.h>
+
+#include <string>
 
 #include "RemoteComponent.h"
 

@@ -11,7 +11,8 @@ std::string componentText(const CosNaming::NameComponent& component) {
   return kind.empty() ? id : id + "." + kind;
 }
 
-void walk(RTC::CorbaNaming& naming, const std::string& context, int depth, std::vector<NameEntry>& entries) {
+void walk(RTC::CorbaNaming& naming, const std::string& context, int depth,
+          std::vector<NameEntry>& entries) {
   CosNaming::BindingList_var bindings;
   naming.list(context.c_str(), bindings);
   for (CORBA::ULong i = 0; i < bindings->length(); ++i) {

@@ -3,10 +3,10 @@
 #ifndef ITINERIX_TOOLS_RTCTL_NAMETREE_H
 #define ITINERIX_TOOLS_RTCTL_NAMETREE_H
 
+#include <rtm/CorbaNaming.h>
+
 #include <string>
 #include <vector>
-
-#include <rtm/CorbaNaming.h>
 
 namespace rtctl {
 

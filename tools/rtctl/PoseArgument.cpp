@@ -12,7 +12,8 @@ RTC::Pose2D parsePose(const std::string& text) {
   std::string::size_type begin = 0;
   while (true) {
     const std::string::size_type comma = text.find(',', begin);
-    parts.push_back(text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin));
+    parts.push_back(
+        text.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin));
     if (comma == std::string::npos) break;
     begin = comma + 1;
   }

@@ -1,9 +1,9 @@
 #ifndef ITINERIX_TOOLS_RTCTL_POSEARGUMENT_H
 #define ITINERIX_TOOLS_RTCTL_POSEARGUMENT_H
 
-#include <string>
-
 #include <rtm/idl/ExtendedDataTypesStub.h>
+
+#include <string>
 
 namespace rtctl {
 

@@ -34,8 +34,9 @@ RemotePort findPort(const ResolvedComponent& component, const std::string& portN
     if (port.name == portName || port.fullName == portName) return std::move(port);
     names += (names.empty() ? "" : ", ") + port.name;
   }
-  throw RtctlError(ExitStatus::NotFound, component.path + " has no port \"" + portName + "\" (ports: " +
-                                             (names.empty() ? "none" : names) + ")");
+  throw RtctlError(ExitStatus::NotFound, component.path + " has no port \"" + portName +
+                                             "\" (ports: " + (names.empty() ? "none" : names) +
+                                             ")");
 }
 
 RTC::ExecutionContext_var firstContext(const ResolvedComponent& component) {

@@ -3,20 +3,20 @@
 #ifndef ITINERIX_TOOLS_RTCTL_REMOTECOMPONENT_H
 #define ITINERIX_TOOLS_RTCTL_REMOTECOMPONENT_H
 
+#include <rtm/idl/RTCStub.h>
+
 #include <string>
 #include <vector>
-
-#include <rtm/idl/RTCStub.h>
 
 #include "Session.h"
 
 namespace rtctl {
 
 struct RemotePort {
-  std::string name;       // "start" (the profile name without "<instance>.")
-  std::string fullName;   // "Itinerix0.start"
-  std::string portType;   // "DataInPort", "DataOutPort", "CorbaPort"
-  std::string dataType;   // dataport.data_type; empty for service ports
+  std::string name;      // "start" (the profile name without "<instance>.")
+  std::string fullName;  // "Itinerix0.start"
+  std::string portType;  // "DataInPort", "DataOutPort", "CorbaPort"
+  std::string dataType;  // dataport.data_type; empty for service ports
   RTC::PortService_var ref;
   RTC::PortProfile_var profile;
 };

@@ -13,7 +13,8 @@ enum class ExitStatus { Ok = 0, Failed = 1, Usage = 2, NotFound = 3, Unreachable
 
 class RtctlError : public std::runtime_error {
  public:
-  RtctlError(ExitStatus status, const std::string& message) : std::runtime_error(message), m_status(status) {}
+  RtctlError(ExitStatus status, const std::string& message)
+      : std::runtime_error(message), m_status(status) {}
   ExitStatus status() const { return m_status; }
 
  private:

@@ -46,7 +46,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
       line.options.endpoint = value;
     } else {
       line.options.callTimeout = rtctl::parseNumber(value, "--timeout");
-      if (line.options.callTimeout <= 0) throw RtctlError(ExitStatus::Usage, "--timeout: must be positive");
+      if (line.options.callTimeout <= 0)
+        throw RtctlError(ExitStatus::Usage, "--timeout: must be positive");
     }
   }
   if (i >= argc) throw RtctlError(ExitStatus::Usage, "no command (see rtctl --help)");
@@ -61,7 +62,8 @@ void dispatch(rtctl::Session& session, const CommandLine& line) {
   if (c == "show") return rtctl::runShow(session, line.args);
   if (c == "connect") return rtctl::runConnect(session, line.args);
   if (c == "disconnect") return rtctl::runDisconnect(session, line.args);
-  if (c == "activate" || c == "deactivate" || c == "reset") return rtctl::runTransition(session, c, line.args);
+  if (c == "activate" || c == "deactivate" || c == "reset")
+    return rtctl::runTransition(session, c, line.args);
   if (c == "set") return rtctl::runSet(session, line.args);
   if (c == "send-start") return rtctl::runSendStart(session, line.args);
   if (c == "send-goal") return rtctl::runSendGoal(session, line.args);
@@ -70,8 +72,8 @@ void dispatch(rtctl::Session& session, const CommandLine& line) {
 }
 
 bool knownCommand(const std::string& c) {
-  for (const char* known : {"list", "show", "connect", "disconnect", "activate", "deactivate", "reset", "set",
-                            "send-start", "send-goal", "watch", "exit"}) {
+  for (const char* known : {"list", "show", "connect", "disconnect", "activate", "deactivate",
+                            "reset", "set", "send-start", "send-goal", "watch", "exit"}) {
     if (c == known) return true;
   }
   return false;
@@ -87,7 +89,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (!knownCommand(line.command)) {
-      throw RtctlError(ExitStatus::Usage, "unknown command \"" + line.command + "\" (see rtctl --help)");
+      throw RtctlError(ExitStatus::Usage,
+                       "unknown command \"" + line.command + "\" (see rtctl --help)");
     }
     rtctl::Session session(line.options);
     rtctl::installStopSignal();

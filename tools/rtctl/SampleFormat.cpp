@@ -21,12 +21,14 @@ std::string jsonPose(const RTC::Pose2D& pose) {
 std::string jsonPoseVel(const RTC::PoseVel2D& pose) {
   return "{\"x\": " + number(pose.pose.position.x) + ", \"y\": " + number(pose.pose.position.y) +
          ", \"heading\": " + number(pose.pose.heading) + ", \"vx\": " + number(pose.velocities.vx) +
-         ", \"vy\": " + number(pose.velocities.vy) + ", \"va\": " + number(pose.velocities.va) + "}";
+         ", \"vy\": " + number(pose.velocities.vy) + ", \"va\": " + number(pose.velocities.va) +
+         "}";
 }
 
-void jsonLine(std::ostream& os, const std::string& port, const RTC::Time& tm, const std::string& data) {
-  os << "{\"port\": " << jsonString(port) << ", \"tm\": " << jsonTime(tm) << ", \"data\": " << data << "}"
-     << std::endl;
+void jsonLine(std::ostream& os, const std::string& port, const RTC::Time& tm,
+              const std::string& data) {
+  os << "{\"port\": " << jsonString(port) << ", \"tm\": " << jsonTime(tm) << ", \"data\": " << data
+     << "}" << std::endl;
 }
 
 template <typename Sequence, typename Format>
@@ -50,7 +52,8 @@ std::string jsonString(const std::string& text) {
       quoted += c;
     } else if (static_cast<unsigned char>(c) < 0x20) {
       char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+      std::snprintf(escaped, sizeof escaped, "\\u%04x",
+                    static_cast<unsigned>(static_cast<unsigned char>(c)));
       quoted += escaped;
     } else {
       quoted += c;
@@ -59,7 +62,8 @@ std::string jsonString(const std::string& text) {
   return quoted + "\"";
 }
 
-void writeSample(std::ostream& os, SampleFormat format, const std::string& port, const RTC::TimedString& sample) {
+void writeSample(std::ostream& os, SampleFormat format, const std::string& port,
+                 const RTC::TimedString& sample) {
   switch (format) {
     case SampleFormat::Text:
       os << port << ": " << sample.data.in() << std::endl;
@@ -70,7 +74,8 @@ void writeSample(std::ostream& os, SampleFormat format, const std::string& port,
   }
 }
 
-void writeSample(std::ostream& os, SampleFormat format, const std::string& port, const VEQ::TimedPose2D& sample) {
+void writeSample(std::ostream& os, SampleFormat format, const std::string& port,
+                 const VEQ::TimedPose2D& sample) {
   switch (format) {
     case SampleFormat::Text:
       os << port << ": ";
@@ -83,7 +88,8 @@ void writeSample(std::ostream& os, SampleFormat format, const std::string& port,
   }
 }
 
-void writeSample(std::ostream& os, SampleFormat format, const std::string& port, const VEQ::TimedPose2DSeq& sample) {
+void writeSample(std::ostream& os, SampleFormat format, const std::string& port,
+                 const VEQ::TimedPose2DSeq& sample) {
   switch (format) {
     case SampleFormat::Text:
       os << port << ": " << sample.data.length() << " poses\n";
@@ -107,9 +113,9 @@ void writeSample(std::ostream& os, SampleFormat format, const std::string& port,
       os << port << ": " << sample.data.length() << " poses\n";
       for (CORBA::ULong i = 0; i < sample.data.length(); ++i) {
         const RTC::PoseVel2D& pose = sample.data[i];
-        os << "  ( " << pose.pose.position.x << ", " << pose.pose.position.y << " ) heading " << pose.pose.heading
-           << " velocity ( " << pose.velocities.vx << ", " << pose.velocities.vy << ", " << pose.velocities.va
-           << " )\n";
+        os << "  ( " << pose.pose.position.x << ", " << pose.pose.position.y << " ) heading "
+           << pose.pose.heading << " velocity ( " << pose.velocities.vx << ", "
+           << pose.velocities.vy << ", " << pose.velocities.va << " )\n";
       }
       os << std::flush;
       return;

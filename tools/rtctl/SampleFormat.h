@@ -5,10 +5,10 @@
 #ifndef ITINERIX_TOOLS_RTCTL_SAMPLEFORMAT_H
 #define ITINERIX_TOOLS_RTCTL_SAMPLEFORMAT_H
 
+#include <rtm/idl/BasicDataTypeStub.h>
+
 #include <ostream>
 #include <string>
-
-#include <rtm/idl/BasicDataTypeStub.h>
 
 #include "VEQ.hh"
 
@@ -16,9 +16,12 @@ namespace rtctl {
 
 enum class SampleFormat { Text, Json };
 
-void writeSample(std::ostream& os, SampleFormat format, const std::string& port, const RTC::TimedString& sample);
-void writeSample(std::ostream& os, SampleFormat format, const std::string& port, const VEQ::TimedPose2D& sample);
-void writeSample(std::ostream& os, SampleFormat format, const std::string& port, const VEQ::TimedPose2DSeq& sample);
+void writeSample(std::ostream& os, SampleFormat format, const std::string& port,
+                 const RTC::TimedString& sample);
+void writeSample(std::ostream& os, SampleFormat format, const std::string& port,
+                 const VEQ::TimedPose2D& sample);
+void writeSample(std::ostream& os, SampleFormat format, const std::string& port,
+                 const VEQ::TimedPose2DSeq& sample);
 void writeSample(std::ostream& os, SampleFormat format, const std::string& port,
                  const VEQ::TimedPoseVel2DSeq& sample);
 

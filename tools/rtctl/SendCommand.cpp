@@ -1,8 +1,8 @@
+#include <rtm/DataOutPort.h>
+
 #include <chrono>
 #include <iostream>
 #include <thread>
-
-#include <rtm/DataOutPort.h>
 
 #include "Commands.h"
 #include "LocalConnection.h"
@@ -29,7 +29,8 @@ Target targetOf(Session& session, const std::string& text, const std::string& de
   target.port = findPort(session.resolve(target.address), target.address.port);
   target.label = target.address.text();
   if (target.port.portType != "DataInPort") {
-    throw RtctlError(ExitStatus::Failed, target.label + " is a " + target.port.portType + ", not an input port");
+    throw RtctlError(ExitStatus::Failed,
+                     target.label + " is a " + target.port.portType + ", not an input port");
   }
   return target;
 }
@@ -45,7 +46,8 @@ void sendOnce(const Target& target, Sample& sample, double hold) {
   {
     LocalConnection connection(port, target.port, target.label);
     setTimestamp(sample);
-    if (!port.write()) throw RtctlError(ExitStatus::Failed, target.label + " did not accept the sample");
+    if (!port.write())
+      throw RtctlError(ExitStatus::Failed, target.label + " did not accept the sample");
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(hold);
     while (std::chrono::steady_clock::now() < until && !stopRequested()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -59,10 +61,12 @@ double takeHold(Arguments& args, const std::string& command) {
   double hold = 1.0;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] != "--hold") continue;
-    if (i + 1 >= args.size()) throw RtctlError(ExitStatus::Usage, command + ": --hold needs a number of seconds");
+    if (i + 1 >= args.size())
+      throw RtctlError(ExitStatus::Usage, command + ": --hold needs a number of seconds");
     hold = parseNumber(args[i + 1], command + " --hold");
     if (hold < 0) throw RtctlError(ExitStatus::Usage, command + " --hold: must not be negative");
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
     break;
   }
   return hold;
@@ -78,8 +82,8 @@ void runSendStart(Session& session, const Arguments& given) {
   sample.data = parsePose(args[1]);
   const Target target = targetOf(session, args[0], "start");
   sendOnce(target, sample, hold);
-  std::cout << "sent to " << target.label << ": ( " << sample.data.position.x << ", " << sample.data.position.y
-            << " ) heading " << sample.data.heading << std::endl;
+  std::cout << "sent to " << target.label << ": ( " << sample.data.position.x << ", "
+            << sample.data.position.y << " ) heading " << sample.data.heading << std::endl;
 }
 
 void runSendGoal(Session& session, const Arguments& given) {
@@ -92,11 +96,13 @@ void runSendGoal(Session& session, const Arguments& given) {
     requireCount("send-goal", args, 2, 2);
   } else {
     sample.data.length(static_cast<CORBA::ULong>(args.size() - 1));
-    for (std::size_t i = 1; i < args.size(); ++i) sample.data[static_cast<CORBA::ULong>(i - 1)] = parsePose(args[i]);
+    for (std::size_t i = 1; i < args.size(); ++i)
+      sample.data[static_cast<CORBA::ULong>(i - 1)] = parsePose(args[i]);
   }
   const Target target = targetOf(session, args[0], "goal");
   sendOnce(target, sample, hold);
-  std::cout << "sent to " << target.label << ": " << sample.data.length() << " goal poses" << std::endl;
+  std::cout << "sent to " << target.label << ": " << sample.data.length() << " goal poses"
+            << std::endl;
 }
 
 }  // namespace rtctl

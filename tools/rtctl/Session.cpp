@@ -11,7 +11,9 @@
 namespace rtctl {
 namespace {
 
-std::string milliseconds(double seconds) { return std::to_string(static_cast<long>(std::lround(seconds * 1000))); }
+std::string milliseconds(double seconds) {
+  return std::to_string(static_cast<long>(std::lround(seconds * 1000)));
+}
 
 }  // namespace
 
@@ -66,7 +68,8 @@ RTC::CorbaNaming& Session::naming(const std::string& nameServer) {
     return 0;
   });
   if (!guarded(what, [&] { return naming->isAlive(); })) {
-    throw RtctlError(ExitStatus::Unreachable, what + " does not answer (start omniNames or give --ns HOST:PORT)");
+    throw RtctlError(ExitStatus::Unreachable,
+                     what + " does not answer (start omniNames or give --ns HOST:PORT)");
   }
   return *m_namings.emplace(nameServer, std::move(naming)).first->second;
 }
@@ -79,12 +82,13 @@ ResolvedComponent Session::resolve(const Address& address) {
     result.path = address.name;
   } else {
     std::vector<std::string> matches;
-    for (const NameEntry& entry : guarded("listing " + nameServer, [&] { return listLeaves(names); })) {
+    for (const NameEntry& entry :
+         guarded("listing " + nameServer, [&] { return listLeaves(names); })) {
       if (entry.kind == "rtc" && entry.id == address.name) matches.push_back(entry.path);
     }
     if (matches.empty()) {
-      throw RtctlError(ExitStatus::NotFound,
-                       "no component \"" + address.name + "\" in the naming service at " + nameServer);
+      throw RtctlError(ExitStatus::NotFound, "no component \"" + address.name +
+                                                 "\" in the naming service at " + nameServer);
     }
     if (matches.size() > 1) {
       std::string list;
@@ -98,7 +102,8 @@ ResolvedComponent Session::resolve(const Address& address) {
   try {
     object = names.resolve(result.path.c_str());
   } catch (const CosNaming::NamingContext::NotFound&) {
-    throw RtctlError(ExitStatus::NotFound, "no \"" + result.path + "\" in the naming service at " + nameServer);
+    throw RtctlError(ExitStatus::NotFound,
+                     "no \"" + result.path + "\" in the naming service at " + nameServer);
   } catch (const CORBA::Exception& e) {
     throw RtctlError(ExitStatus::Unreachable, "resolving " + result.path + ": " + describe(e));
   }

@@ -4,13 +4,13 @@
 #ifndef ITINERIX_TOOLS_RTCTL_SESSION_H
 #define ITINERIX_TOOLS_RTCTL_SESSION_H
 
-#include <map>
-#include <memory>
-#include <string>
-
 #include <rtm/CorbaNaming.h>
 #include <rtm/Manager.h>
 #include <rtm/idl/RTCStub.h>
+
+#include <map>
+#include <memory>
+#include <string>
 
 #include "Address.h"
 

@@ -41,7 +41,8 @@ void runSet(Session& session, const Arguments& args) {
   try {
     set = configuration->get_configuration_set(setName.c_str());
   } catch (const CORBA::UserException&) {
-    throw RtctlError(ExitStatus::NotFound, component.path + " has no configuration set \"" + setName + "\"");
+    throw RtctlError(ExitStatus::NotFound,
+                     component.path + " has no configuration set \"" + setName + "\"");
   } catch (const CORBA::Exception& e) {
     throw RtctlError(ExitStatus::Unreachable, component.path + ": " + describe(e));
   }
@@ -55,14 +56,16 @@ void runSet(Session& session, const Arguments& args) {
     names += (names.empty() ? "" : ", ") + std::string(set->configuration_data[i].name.in());
   }
   if (!found) {
-    throw RtctlError(ExitStatus::NotFound, component.path + ": set \"" + setName + "\" has no parameter \"" +
-                                               parameter + "\" (parameters: " + (names.empty() ? "none" : names) + ")");
+    throw RtctlError(ExitStatus::NotFound,
+                     component.path + ": set \"" + setName + "\" has no parameter \"" + parameter +
+                         "\" (parameters: " + (names.empty() ? "none" : names) + ")");
   }
   const std::string what = component.path + ": storing " + setName + "." + parameter;
   if (!guarded(what, [&] { return configuration->set_configuration_set_values(set.in()); })) {
     throw RtctlError(ExitStatus::Failed, what + " was refused");
   }
-  if (setName == active && !guarded(what, [&] { return configuration->activate_configuration_set(setName.c_str()); })) {
+  if (setName == active &&
+      !guarded(what, [&] { return configuration->activate_configuration_set(setName.c_str()); })) {
     throw RtctlError(ExitStatus::Failed, what + ": activating the set was refused");
   }
   std::cout << component.path << ": " << setName << "." << parameter << " = " << value << std::endl;

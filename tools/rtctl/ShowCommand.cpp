@@ -1,7 +1,7 @@
+#include <rtm/NVUtil.h>
+
 #include <iostream>
 #include <sstream>
-
-#include <rtm/NVUtil.h>
 
 #include "Commands.h"
 #include "CorbaFailure.h"
@@ -50,15 +50,16 @@ void showPorts(const ResolvedComponent& component, bool withConnections) {
     if (!port.dataType.empty()) std::cout << "  " << port.dataType;
     for (CORBA::ULong i = 0; i < port.profile->interfaces.length(); ++i) {
       const RTC::PortInterfaceProfile& iface = port.profile->interfaces[i];
-      std::cout << "  " << (iface.polarity == RTC::PROVIDED ? "provides " : "requires ") << iface.type_name.in()
-                << " \"" << iface.instance_name.in() << "\"";
+      std::cout << "  " << (iface.polarity == RTC::PROVIDED ? "provides " : "requires ")
+                << iface.type_name.in() << " \"" << iface.instance_name.in() << "\"";
     }
     const RTC::ConnectorProfileList& connectors = port.profile->connector_profiles;
-    std::cout << "  " << connectors.length() << (connectors.length() == 1 ? " connection" : " connections") << "\n";
+    std::cout << "  " << connectors.length()
+              << (connectors.length() == 1 ? " connection" : " connections") << "\n";
     if (!withConnections) continue;
     for (CORBA::ULong i = 0; i < connectors.length(); ++i) {
-      std::cout << "    " << connectors[i].connector_id.in() << " \"" << connectors[i].name.in() << "\" -> "
-                << peersOf(connectors[i], port.ref.in()) << "\n";
+      std::cout << "    " << connectors[i].connector_id.in() << " \"" << connectors[i].name.in()
+                << "\" -> " << peersOf(connectors[i], port.ref.in()) << "\n";
     }
   }
 }
@@ -73,7 +74,8 @@ void showConfiguration(const ResolvedComponent& component) {
   } catch (const SDOPackage::NotAvailable&) {
     // No set is active right after values were stored without activation.
   } catch (const CORBA::Exception& e) {
-    throw RtctlError(ExitStatus::Unreachable, component.path + ": reading the configuration: " + describe(e));
+    throw RtctlError(ExitStatus::Unreachable,
+                     component.path + ": reading the configuration: " + describe(e));
   }
   SDOPackage::ConfigurationSetList_var sets =
       guarded(component.path, [&] { return configuration->get_configuration_sets(); });
@@ -81,7 +83,8 @@ void showConfiguration(const ResolvedComponent& component) {
   for (CORBA::ULong i = 0; i < sets->length(); ++i) {
     const std::string id = sets[i].id.in();
     // Tool metadata such as __widget__, as rtconf hides it.
-    if (id.size() >= 4 && id.compare(0, 2, "__") == 0 && id.compare(id.size() - 2, 2, "__") == 0) continue;
+    if (id.size() >= 4 && id.compare(0, 2, "__") == 0 && id.compare(id.size() - 2, 2, "__") == 0)
+      continue;
     std::cout << "  " << id << (id == active ? " (active)" : "") << "\n";
     for (CORBA::ULong j = 0; j < sets[i].configuration_data.length(); ++j) {
       const SDOPackage::NameValue& value = sets[i].configuration_data[j];
@@ -95,8 +98,10 @@ void showConfiguration(const ResolvedComponent& component) {
 void runShow(Session& session, const Arguments& args) {
   requireCount("show", args, 1, 2);
   const std::string part = args.size() > 1 ? args[1] : "all";
-  if (part != "all" && part != "ports" && part != "state" && part != "config" && part != "connections") {
-    throw RtctlError(ExitStatus::Usage, "show: unknown part \"" + part + "\" (ports, state, config, connections)");
+  if (part != "all" && part != "ports" && part != "state" && part != "config" &&
+      part != "connections") {
+    throw RtctlError(ExitStatus::Usage,
+                     "show: unknown part \"" + part + "\" (ports, state, config, connections)");
   }
   const ResolvedComponent component = session.resolve(parseAddress(args[0]));
   if (part == "all") {
@@ -104,10 +109,12 @@ void runShow(Session& session, const Arguments& args) {
         guarded(component.path, [&] { return component.object->get_component_profile(); });
     std::cout << profile->instance_name.in() << "  (" << component.path << ")\n"
               << "type: " << profile->type_name.in() << ", category: " << profile->category.in()
-              << ", version: " << profile->version.in() << ", vendor: " << profile->vendor.in() << "\n";
+              << ", version: " << profile->version.in() << ", vendor: " << profile->vendor.in()
+              << "\n";
   }
   if (part == "all" || part == "state") showState(component);
-  if (part == "all" || part == "ports" || part == "connections") showPorts(component, part != "ports");
+  if (part == "all" || part == "ports" || part == "connections")
+    showPorts(component, part != "ports");
   if (part == "all" || part == "config") showConfiguration(component);
   std::cout << std::flush;
 }

@@ -1,9 +1,9 @@
 #include "StopSignal.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
-
-#include <unistd.h>
 
 namespace rtctl {
 namespace {

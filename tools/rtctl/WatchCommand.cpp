@@ -1,11 +1,11 @@
+#include <rtm/DataInPort.h>
+
 #include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <thread>
-
-#include <rtm/DataInPort.h>
 
 #include "Commands.h"
 #include "LocalConnection.h"
@@ -58,10 +58,15 @@ class TypedWatch : public Watch {
 
 // A watch for the data type the port advertises; null for one rtctl cannot print.
 std::unique_ptr<Watch> watchFor(const std::string& dataType) {
-  const auto is = [&dataType](const char* simple, const char* id) { return dataType == simple || dataType == id; };
-  if (is("TimedString", "IDL:RTC/TimedString:1.0")) return std::make_unique<TypedWatch<RTC::TimedString>>();
-  if (is("TimedPose2D", "IDL:VEQ/TimedPose2D:1.0")) return std::make_unique<TypedWatch<VEQ::TimedPose2D>>();
-  if (is("TimedPose2DSeq", "IDL:VEQ/TimedPose2DSeq:1.0")) return std::make_unique<TypedWatch<VEQ::TimedPose2DSeq>>();
+  const auto is = [&dataType](const char* simple, const char* id) {
+    return dataType == simple || dataType == id;
+  };
+  if (is("TimedString", "IDL:RTC/TimedString:1.0"))
+    return std::make_unique<TypedWatch<RTC::TimedString>>();
+  if (is("TimedPose2D", "IDL:VEQ/TimedPose2D:1.0"))
+    return std::make_unique<TypedWatch<VEQ::TimedPose2D>>();
+  if (is("TimedPose2DSeq", "IDL:VEQ/TimedPose2DSeq:1.0"))
+    return std::make_unique<TypedWatch<VEQ::TimedPose2DSeq>>();
   if (is("TimedPoseVel2DSeq", "IDL:VEQ/TimedPoseVel2DSeq:1.0")) {
     return std::make_unique<TypedWatch<VEQ::TimedPoseVel2DSeq>>();
   }
@@ -84,13 +89,17 @@ void runWatch(Session& session, const Arguments& args) {
   std::unique_ptr<std::ofstream> save;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--save") {
-      if (i + 1 >= args.size()) throw RtctlError(ExitStatus::Usage, "watch: --save needs a file name");
+      if (i + 1 >= args.size())
+        throw RtctlError(ExitStatus::Usage, "watch: --save needs a file name");
       save = std::make_unique<std::ofstream>(args[++i], std::ios::app);
-      if (!*save) throw RtctlError(ExitStatus::Usage, "watch --save: cannot write \"" + args[i] + "\"");
+      if (!*save)
+        throw RtctlError(ExitStatus::Usage, "watch --save: cannot write \"" + args[i] + "\"");
     } else if (args[i] == "--count" || args[i] == "--wait") {
-      if (i + 1 >= args.size()) throw RtctlError(ExitStatus::Usage, "watch: " + args[i] + " needs a value");
+      if (i + 1 >= args.size())
+        throw RtctlError(ExitStatus::Usage, "watch: " + args[i] + " needs a value");
       const double value = parseNumber(args[i + 1], "watch " + args[i]);
-      if (value < 0) throw RtctlError(ExitStatus::Usage, "watch " + args[i] + ": must not be negative");
+      if (value < 0)
+        throw RtctlError(ExitStatus::Usage, "watch " + args[i] + ": must not be negative");
       if (args[i] == "--count") {
         count = static_cast<int>(value);
       } else {
@@ -110,13 +119,17 @@ void runWatch(Session& session, const Arguments& args) {
   std::vector<std::unique_ptr<Watch>> watches;
   for (const std::string& text : addresses) {
     const Address address = parseAddress(text);
-    if (address.port.empty()) throw RtctlError(ExitStatus::Usage, "watch: \"" + text + "\" names no port");
+    if (address.port.empty())
+      throw RtctlError(ExitStatus::Usage, "watch: \"" + text + "\" names no port");
     const RemotePort remote = findPort(session.resolve(address), address.port);
     if (remote.portType != "DataOutPort") {
-      throw RtctlError(ExitStatus::Failed, text + " is a " + remote.portType + ", not an output port");
+      throw RtctlError(ExitStatus::Failed,
+                       text + " is a " + remote.portType + ", not an output port");
     }
     std::unique_ptr<Watch> watch = watchFor(remote.dataType);
-    if (!watch) throw RtctlError(ExitStatus::Failed, text + " carries " + remote.dataType + ", which rtctl cannot print");
+    if (!watch)
+      throw RtctlError(ExitStatus::Failed,
+                       text + " carries " + remote.dataType + ", which rtctl cannot print");
     watch->label = remote.name;
     watch->connection = std::make_unique<LocalConnection>(watch->port(), remote, text);
     watches.push_back(std::move(watch));
@@ -137,10 +150,12 @@ void runWatch(Session& session, const Arguments& args) {
       if (count == 0) break;
       std::string missing;
       for (const auto& watch : watches) {
-        if (watch->received < count) missing += " " + watch->label + " (" + std::to_string(watch->received) + ")";
+        if (watch->received < count)
+          missing += " " + watch->label + " (" + std::to_string(watch->received) + ")";
       }
-      throw RtctlError(ExitStatus::Failed, "watch: fewer than " + std::to_string(count) + " samples within " +
-                                               waitText(wait) + " s on" + missing);
+      throw RtctlError(ExitStatus::Failed, "watch: fewer than " + std::to_string(count) +
+                                               " samples within " + waitText(wait) + " s on" +
+                                               missing);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -1,8 +1,8 @@
 // The map server component hosted in a test manager, its service reached as
 // a consumer would reach it, its log captured.
-#include "AreaMapServer.h"
-
 #include <gtest/gtest.h>
+#include <rtm/CORBA_SeqUtil.h>
+#include <rtm/NVUtil.h>
 
 #include <chrono>
 #include <functional>
@@ -11,9 +11,7 @@
 #include <streambuf>
 #include <thread>
 
-#include <rtm/CORBA_SeqUtil.h>
-#include <rtm/NVUtil.h>
-
+#include "AreaMapServer.h"
 #include "AreaMapServerInit.h"
 #include "MapFile.h"
 #include "MapFiles.h"
@@ -35,11 +33,18 @@ testing::Environment* const g_shutdown = testing::AddGlobalTestEnvironment(new M
 
 RTC::Manager& testManager() {
   static RTC::Manager* const manager = [] {
-    std::vector<std::string> args = {"AreaMapServerTest", "-i", "-f", "/dev/null/no-rtc.conf",
-                                     "-o", "corba.endpoints:127.0.0.1",
-                                     "-o", "naming.enable:NO",
-                                     "-o", "exec_cxt.periodic.rate:100",
-                                     "-o", "manager.shutdown_on_nortcs:NO"};
+    std::vector<std::string> args = {"AreaMapServerTest",
+                                     "-i",
+                                     "-f",
+                                     "/dev/null/no-rtc.conf",
+                                     "-o",
+                                     "corba.endpoints:127.0.0.1",
+                                     "-o",
+                                     "naming.enable:NO",
+                                     "-o",
+                                     "exec_cxt.periodic.rate:100",
+                                     "-o",
+                                     "manager.shutdown_on_nortcs:NO"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -117,7 +122,8 @@ class AreaMapServerTest : public testing::Test {
     profile.ports[0] = RTC::PortService::_duplicate(ports[0].in());
     CORBA_SeqUtil::push_back(profile.properties, NVUtil::newNV("port.port_type", "CorbaPort"));
     ASSERT_EQ(ports[0]->connect(profile), RTC::RTC_OK);
-    const std::string ior = NVUtil::toString(profile.properties, "port.ZUV::AreaInfoService.AreaInfoService");
+    const std::string ior =
+        NVUtil::toString(profile.properties, "port.ZUV::AreaInfoService.AreaInfoService");
     CORBA::Object_var object = testManager().theORB()->string_to_object(ior.c_str());
     m_service = ZUV::AreaInfoService::_narrow(object);
     ASSERT_FALSE(CORBA::is_nil(m_service));
@@ -138,7 +144,8 @@ class AreaMapServerTest : public testing::Test {
   RTC::LifeCycleState state() { return m_context->get_component_state(m_object.in()); }
   bool activate() {
     m_context->activate_component(m_object.in());
-    return waitUntil([this] { return state() != RTC::INACTIVE_STATE; }) && state() == RTC::ACTIVE_STATE;
+    return waitUntil([this] { return state() != RTC::INACTIVE_STATE; }) &&
+           state() == RTC::ACTIVE_STATE;
   }
   bool deactivate() {
     m_context->deactivate_component(m_object.in());
@@ -167,8 +174,10 @@ TEST_F(AreaMapServerTest, ServesTheFileAsWrittenOnlyWhileActive) {
   EXPECT_TRUE(m_service->_non_existent());
   ASSERT_TRUE(activate());
   EXPECT_EQ(served(), formatMapText(loadMapFile(path)));
-  EXPECT_TRUE(waitForLog("AreaMapServer: serving " + path + ": 3 areas, 2 warnings")) << m_log.text();
-  EXPECT_NE(m_log.text().find("AreaMapServer: " + path + ": warning: area 0 (id 30): "), std::string::npos);
+  EXPECT_TRUE(waitForLog("AreaMapServer: serving " + path + ": 3 areas, 2 warnings"))
+      << m_log.text();
+  EXPECT_NE(m_log.text().find("AreaMapServer: " + path + ": warning: area 0 (id 30): "),
+            std::string::npos);
   ASSERT_TRUE(deactivate());
   EXPECT_TRUE(m_service->_non_existent());
   ASSERT_TRUE(activate());
@@ -200,12 +209,14 @@ TEST_F(AreaMapServerTest, KeepsTheLastGoodMapWhileTheFileIsBroken) {
     why = e.what();
   }
   ASSERT_FALSE(why.empty());
-  EXPECT_TRUE(waitForLog("AreaMapServer: " + why + "; still serving the last good map (2 areas from " + path + ")"));
+  EXPECT_TRUE(waitForLog("AreaMapServer: " + why +
+                         "; still serving the last good map (2 areas from " + path + ")"));
   EXPECT_EQ(served(), good);
   m_dir.remove("map.json");
-  EXPECT_TRUE(waitForLog("AreaMapServer: " + path +
-                         ": cannot open: No such file or directory; still serving the last good map (2 areas from " +
-                         path + ")"));
+  EXPECT_TRUE(waitForLog(
+      "AreaMapServer: " + path +
+      ": cannot open: No such file or directory; still serving the last good map (2 areas from " +
+      path + ")"));
   EXPECT_EQ(served(), good);
   m_dir.write("map.json", twoRoomMap(7));
   const std::string fixed = formatMapText(loadMapFile(path));
@@ -227,7 +238,8 @@ TEST_F(AreaMapServerTest, WithoutAMapActivationFailsAndNothingIsServed) {
   configure(path);
   EXPECT_FALSE(activate());
   EXPECT_EQ(state(), RTC::ERROR_STATE);
-  EXPECT_TRUE(waitForLog("AreaMapServer: " + path + ": cannot open: No such file or directory; no map to serve"));
+  EXPECT_TRUE(waitForLog("AreaMapServer: " + path +
+                         ": cannot open: No such file or directory; no map to serve"));
   EXPECT_TRUE(m_service->_non_existent());
 }
 

@@ -1,10 +1,9 @@
-#include "MapFileWatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "MapFile.h"
+#include "MapFileWatcher.h"
 #include "MapFiles.h"
 #include "MapWarnings.h"
 
@@ -16,9 +15,9 @@ enum class Change { Keep, Write, Remove };
 
 struct Step {
   Change change;
-  std::string text;              // for Write
+  std::string text;  // for Write
   MapCheckOutcome outcome;
-  std::string error = "";        // Failed: the exact message; empty means "what the reader says"
+  std::string error = "";  // Failed: the exact message; empty means "what the reader says"
 };
 
 struct WatchCase {
@@ -32,7 +31,8 @@ std::vector<WatchCase> watchCases() {
   return {
       {"FirstCheckLoads", {{Change::Write, twoRoomMap(5), MapCheckOutcome::Loaded}}},
       {"SameFileIsUnchanged",
-       {{Change::Write, twoRoomMap(5), MapCheckOutcome::Loaded}, {Change::Keep, "", MapCheckOutcome::Unchanged}}},
+       {{Change::Write, twoRoomMap(5), MapCheckOutcome::Loaded},
+        {Change::Keep, "", MapCheckOutcome::Unchanged}}},
       // Same bytes written again: new time stamps, nothing to report.
       {"RewriteOfSameBytesIsUnchanged",
        {{Change::Write, twoRoomMap(5), MapCheckOutcome::Loaded},
@@ -101,7 +101,9 @@ TEST_P(MapFileWatcherTest, ReportsEachChangeOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, MapFileWatcherTest, testing::ValuesIn(watchCases()),
-                         [](const testing::TestParamInfo<WatchCase>& param) { return param.param.name; });
+                         [](const testing::TestParamInfo<WatchCase>& param) {
+                           return param.param.name;
+                         });
 
 TEST(MapFileWatcher, OddMapIsKeptInFileOrderWithItsWarnings) {
   MapDirectory dir;

@@ -31,18 +31,19 @@ TEST_P(AddressTest, SplitsNamingServiceNameAndPort) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, AddressTest,
-    testing::Values(
-        AddressCase{"BareInstance", "Itinerix0", "", "Itinerix0", "", false},
-        AddressCase{"BareInstanceWithPort", "Itinerix0:start", "", "Itinerix0", "start", false},
-        AddressCase{"RtcLeaf", "Itinerix0.rtc", "", "Itinerix0.rtc", "", true},
-        AddressCase{"Path", "host.host_cxt/Itinerix0.rtc:path", "", "host.host_cxt/Itinerix0.rtc", "path", true},
-        AddressCase{"NamingService", "127.0.0.1:2809/host.host_cxt/Itinerix0.rtc:goal", "127.0.0.1:2809",
-                    "host.host_cxt/Itinerix0.rtc", "goal", true},
-        // rtshell writes a leading slash.
-        AddressCase{"LeadingSlash", "/localhost:2809/h.host_cxt/Srv0.rtc", "localhost:2809", "h.host_cxt/Srv0.rtc",
-                    "", true},
-        AddressCase{"NamingServiceAndBareName", "127.0.0.1:5000/Itinerix0:start", "127.0.0.1:5000", "Itinerix0",
-                    "start", false}),
+    testing::Values(AddressCase{"BareInstance", "Itinerix0", "", "Itinerix0", "", false},
+                    AddressCase{"BareInstanceWithPort", "Itinerix0:start", "", "Itinerix0", "start",
+                                false},
+                    AddressCase{"RtcLeaf", "Itinerix0.rtc", "", "Itinerix0.rtc", "", true},
+                    AddressCase{"Path", "host.host_cxt/Itinerix0.rtc:path", "",
+                                "host.host_cxt/Itinerix0.rtc", "path", true},
+                    AddressCase{"NamingService", "127.0.0.1:2809/host.host_cxt/Itinerix0.rtc:goal",
+                                "127.0.0.1:2809", "host.host_cxt/Itinerix0.rtc", "goal", true},
+                    // rtshell writes a leading slash.
+                    AddressCase{"LeadingSlash", "/localhost:2809/h.host_cxt/Srv0.rtc",
+                                "localhost:2809", "h.host_cxt/Srv0.rtc", "", true},
+                    AddressCase{"NamingServiceAndBareName", "127.0.0.1:5000/Itinerix0:start",
+                                "127.0.0.1:5000", "Itinerix0", "start", false}),
     [](const testing::TestParamInfo<AddressCase>& param) { return param.param.name; });
 
 struct RejectedCase {
@@ -63,12 +64,13 @@ TEST_P(RejectedAddressTest, IsAUsageError) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, RejectedAddressTest,
-                         testing::Values(RejectedCase{"Empty", "", "\"\": no component name"},
-                                         RejectedCase{"OnlyPort", ":start", "\":start\": no component name"},
-                                         RejectedCase{"EmptyPort", "Itinerix0:",
-                                                      "\"Itinerix0:\": empty port name after ':'"}),
-                         [](const testing::TestParamInfo<RejectedCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Forms, RejectedAddressTest,
+    testing::Values(RejectedCase{"Empty", "", "\"\": no component name"},
+                    RejectedCase{"OnlyPort", ":start", "\":start\": no component name"},
+                    RejectedCase{"EmptyPort",
+                                 "Itinerix0:", "\"Itinerix0:\": empty port name after ':'"}),
+    [](const testing::TestParamInfo<RejectedCase>& param) { return param.param.name; });
 
 struct PoseCase {
   const char* name;
@@ -92,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(Forms, PoseTest,
                                          PoseCase{"WithHeading", "44,12,1.5708", 44, 12, 1.5708},
                                          PoseCase{"Negative", "-0.5,-3,-3.14", -0.5, -3, -3.14},
                                          PoseCase{"Exponent", "1e3,2.5E-1", 1000, 0.25, 0}),
-                         [](const testing::TestParamInfo<PoseCase>& param) { return param.param.name; });
+                         [](const testing::TestParamInfo<PoseCase>& param) {
+                           return param.param.name;
+                         });
 
 TEST(PoseTest, NegativeZeroKeepsItsSign) {
   const RTC::Pose2D pose = parsePose("-0,0,-0");
@@ -115,13 +119,15 @@ TEST_P(RejectedPoseTest, IsAUsageError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, RejectedPoseTest,
-    testing::Values(RejectedCase{"OneNumber", "1", "pose \"1\": expected X,Y or X,Y,HEADING"},
-                    RejectedCase{"FourNumbers", "1,2,3,4", "pose \"1,2,3,4\": expected X,Y or X,Y,HEADING"},
-                    RejectedCase{"Word", "a,2", "pose \"a,2\" x: \"a\" is not a finite number"},
-                    RejectedCase{"TrailingComma", "1,2,", "pose \"1,2,\" heading: \"\" is not a finite number"},
-                    RejectedCase{"TrailingText", "1,2m", "pose \"1,2m\" y: \"2m\" is not a finite number"},
-                    RejectedCase{"NaN", "1,nan", "pose \"1,nan\" y: \"nan\" is not a finite number"},
-                    RejectedCase{"Overflow", "1e400,0", "pose \"1e400,0\" x: \"1e400\" is not a finite number"}),
+    testing::Values(
+        RejectedCase{"OneNumber", "1", "pose \"1\": expected X,Y or X,Y,HEADING"},
+        RejectedCase{"FourNumbers", "1,2,3,4", "pose \"1,2,3,4\": expected X,Y or X,Y,HEADING"},
+        RejectedCase{"Word", "a,2", "pose \"a,2\" x: \"a\" is not a finite number"},
+        RejectedCase{"TrailingComma", "1,2,", "pose \"1,2,\" heading: \"\" is not a finite number"},
+        RejectedCase{"TrailingText", "1,2m", "pose \"1,2m\" y: \"2m\" is not a finite number"},
+        RejectedCase{"NaN", "1,nan", "pose \"1,nan\" y: \"nan\" is not a finite number"},
+        RejectedCase{"Overflow", "1e400,0",
+                     "pose \"1e400,0\" x: \"1e400\" is not a finite number"}),
     [](const testing::TestParamInfo<RejectedCase>& param) { return param.param.name; });
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "SampleFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+#include "SampleFormat.h"
 
 namespace rtctl {
 namespace {
@@ -42,10 +42,12 @@ TEST(SampleFormat, PathTextReadsLikeTheOfflinePlanner) {
 }
 
 TEST(SampleFormat, PathJsonKeepsEveryBit) {
-  EXPECT_EQ(written(SampleFormat::Json, "path", twoPosePath()),
-            "{\"port\": \"path\", \"tm\": {\"sec\": 3, \"nsec\": 4}, \"data\": ["
-            "{\"x\": 4.0, \"y\": 12.0, \"heading\": 1.0714496051147666, \"vx\": 0.1, \"vy\": -0.25, \"va\": 0.0}, "
-            "{\"x\": 44.0, \"y\": 12.0, \"heading\": -0.0, \"vx\": 0.0, \"vy\": 0.0, \"va\": 0.0}]}\n");
+  EXPECT_EQ(
+      written(SampleFormat::Json, "path", twoPosePath()),
+      "{\"port\": \"path\", \"tm\": {\"sec\": 3, \"nsec\": 4}, \"data\": ["
+      "{\"x\": 4.0, \"y\": 12.0, \"heading\": 1.0714496051147666, \"vx\": 0.1, \"vy\": -0.25, "
+      "\"va\": 0.0}, "
+      "{\"x\": 44.0, \"y\": 12.0, \"heading\": -0.0, \"vx\": 0.0, \"vy\": 0.0, \"va\": 0.0}]}\n");
 }
 
 TEST(SampleFormat, EmptyPath) {
@@ -64,7 +66,8 @@ TEST(SampleFormat, StatusText) {
   message.data = CORBA::string_dup("Itinerix:SUCCESS");
   EXPECT_EQ(written(SampleFormat::Text, "message", message), "message: Itinerix:SUCCESS\n");
   EXPECT_EQ(written(SampleFormat::Json, "message", message),
-            "{\"port\": \"message\", \"tm\": {\"sec\": 1, \"nsec\": 2}, \"data\": \"Itinerix:SUCCESS\"}\n");
+            "{\"port\": \"message\", \"tm\": {\"sec\": 1, \"nsec\": 2}, \"data\": "
+            "\"Itinerix:SUCCESS\"}\n");
 }
 
 TEST(SampleFormat, JsonStringsEscapeQuotesBackslashesAndControls) {
@@ -82,9 +85,11 @@ TEST(SampleFormat, GoalList) {
   goals.data[1].position.x = 3;
   goals.data[1].position.y = 4;
   goals.data[1].heading = 0;
-  EXPECT_EQ(written(SampleFormat::Text, "goal", goals), "goal: 2 poses\n  ( 1, 2 ) heading 0.5\n  ( 3, 4 ) heading 0\n");
+  EXPECT_EQ(written(SampleFormat::Text, "goal", goals),
+            "goal: 2 poses\n  ( 1, 2 ) heading 0.5\n  ( 3, 4 ) heading 0\n");
   EXPECT_EQ(written(SampleFormat::Json, "goal", goals),
-            "{\"port\": \"goal\", \"tm\": {\"sec\": 0, \"nsec\": 0}, \"data\": [{\"x\": 1.0, \"y\": 2.0, \"heading\": "
+            "{\"port\": \"goal\", \"tm\": {\"sec\": 0, \"nsec\": 0}, \"data\": [{\"x\": 1.0, "
+            "\"y\": 2.0, \"heading\": "
             "0.5}, {\"x\": 3.0, \"y\": 4.0, \"heading\": 0.0}]}\n");
 }
 
