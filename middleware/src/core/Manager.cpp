@@ -473,7 +473,13 @@ bool Manager::activateOnce() {
     modules.push_back(module);
   }
   for (const std::string& module : modules) load(module, "");
-  if (m_impl->initProc != nullptr) m_impl->initProc(this);
+  if (m_impl->initProc != nullptr) {
+    try {
+      m_impl->initProc(this);
+    } catch (...) {
+      RTC_ERROR(("the module-init procedure threw %s", detail::describeCurrentException().c_str()));
+    }
+  }
   for (const std::string& args :
        coil::split(config.getProperty("manager.components.precreate"), ",", true)) {
     if (createComponent(args.c_str()) == nullptr) {
