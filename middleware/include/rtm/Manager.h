@@ -42,9 +42,10 @@ class Manager {
   coil::Properties& getConfig();
   void setModuleInitProc(ModuleInitProc proc);
   // Activates the POA manager, loads manager.modules.preload, calls the
-  // module-init procedure, creates manager.components.precreate and
-  // activates manager.components.preactivation. False when the POA manager
-  // cannot be activated.
+  // module-init procedure, creates manager.components.precreate, connects
+  // manager.components.preconnect and activates
+  // manager.components.preactivation. False when the POA manager cannot be
+  // activated.
   bool activateManager();
   // false: runs the ORB in the calling thread until the shutdown has
   // completed. true: runs it in a new thread and returns at once.

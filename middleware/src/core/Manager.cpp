@@ -1,6 +1,8 @@
 #include "rtm/Manager.h"
 
 #include <coil/stringutil.h>
+#include <rtm/CORBA_RTCUtil.h>
+#include <rtm/NVUtil.h>
 #include <rtm/RTObject.h>
 #include <rtm/SystemLogger.h>
 
@@ -18,6 +20,7 @@
 #include "ManagerServant.h"
 #include "ModuleLoader.h"
 #include "NamingManager.h"
+#include "Preconnect.h"
 #include "ShutdownSignal.h"
 #include "common/ExceptionText.h"
 #include "common/Orb.h"
@@ -93,6 +96,7 @@ struct Manager::Impl {
   std::string reserveInstanceName(const coil::Properties& profile,
                                   const coil::Properties& settings);
   void activateAtStartup(const std::string& instanceName);
+  void connectAtStartup(const std::string& entry);
   void startManagerServant();
   void stopManagerServant();
 
@@ -363,6 +367,37 @@ void Manager::Impl::stopManagerServant() {
   }
 }
 
+void Manager::Impl::connectAtStartup(const std::string& entry) {
+  core::Preconnection connection;
+  std::string error;
+  if (!core::parsePreconnection(entry, connection, error)) {
+    RTC_WARN(("manager.components.preconnect: %s", error.c_str()));
+    return;
+  }
+  RTC::PortService_var ports[2];
+  const std::string* names[2] = {&connection.from, &connection.to};
+  for (int i = 0; i < 2; ++i) {
+    RTObject_impl* comp = manager->getComponent(names[i]->substr(0, names[i]->find('.')).c_str());
+    if (comp != nullptr) ports[i] = CORBA_RTCUtil::get_port_by_name(comp->getObjRef(), *names[i]);
+    if (CORBA::is_nil(ports[i])) {
+      RTC_WARN(("manager.components.preconnect: no port %s", names[i]->c_str()));
+      return;
+    }
+  }
+  coil::Properties& prop = connection.properties;
+  if (prop.getProperty("dataport.data_type").empty()) {
+    RTC::PortProfile_var profile = ports[0]->get_port_profile();
+    prop.setProperty("dataport.data_type",
+                     NVUtil::toString(profile->properties, "dataport.data_type"));
+  }
+  const ReturnCode_t result =
+      CORBA_RTCUtil::connect(connection.from + "_" + connection.to, prop, ports[0], ports[1]);
+  if (result != RTC_OK) {
+    RTC_WARN(("manager.components.preconnect: connecting %s to %s gave %d", connection.from.c_str(),
+              connection.to.c_str(), static_cast<int>(result)));
+  }
+}
+
 void Manager::Impl::activateAtStartup(const std::string& instanceName) {
   RTObject_impl* comp = manager->getComponent(instanceName.c_str());
   if (comp == nullptr) {
@@ -486,12 +521,13 @@ bool Manager::activateOnce() {
       RTC_ERROR(("manager.components.precreate: \"%s\" was not created", args.c_str()));
     }
   }
+  for (const std::string& entry :
+       coil::split(config.getProperty("manager.components.preconnect"), ",", true)) {
+    m_impl->connectAtStartup(entry);
+  }
   for (const std::string& name :
        coil::split(config.getProperty("manager.components.preactivation"), ",", true)) {
     m_impl->activateAtStartup(name);
-  }
-  if (!config.getProperty("manager.components.preconnect").empty()) {
-    RTC_WARN(("manager.components.preconnect is not supported; connect the ports with a tool"));
   }
   return true;
 }

@@ -75,6 +75,18 @@ TEST_F(RTCUtilTest, ConnectsAndDisconnectsTwoPorts) {
   EXPECT_EQ(CORBA_RTCUtil::disconnect_all(in), RTC::RTC_OK);
 }
 
+TEST_F(RTCUtilTest, PreconnectedPortsAreConnectedAtStart) {
+  ASSERT_TRUE(start(
+      {"-o", "manager.components.preconnect: Probe0.out?port=Probe0.in, Probe0.x?port=Probe0.in"}));
+  RTC::PortService_var out = CORBA_RTCUtil::get_port_by_name(m_comp, "Probe0.out");
+  RTC::PortService_var in = CORBA_RTCUtil::get_port_by_name(m_comp, "Probe0.in");
+  EXPECT_TRUE(CORBA_RTCUtil::already_connected(out, in));
+  EXPECT_EQ(CORBA_RTCUtil::get_connector_names(out), coil::vstring{"Probe0.out_Probe0.in"});
+  EXPECT_NE(m_host->error().find("manager.components.preconnect: no port Probe0.x"),
+            std::string::npos)
+      << m_host->error();
+}
+
 TEST_F(RTCUtilTest, ConfigurationByName) {
   ASSERT_TRUE(start());
   EXPECT_EQ(CORBA_RTCUtil::get_active_configuration_name(m_comp), "default");
