@@ -53,6 +53,7 @@ class CorbaPort : public PortBase {
     std::string ior;
     PortableServer::ServantBase* servant;
     PortableServer::ObjectId_var id;
+    CORBA::ULong idleRefCount;  // the servant's count before the port activated it
     bool active;
   };
   struct Consumer {

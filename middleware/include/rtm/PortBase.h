@@ -101,6 +101,7 @@ class PortBase : public virtual POA_RTC::PortService {
   std::string m_instanceName;
   PortService_var m_objref;
   PortableServer::ObjectId_var m_servantId;
+  CORBA::ULong m_idleRefCount = 1;  // this servant's count before activation
   bool m_shutDown = false;
   std::unique_ptr<ports::TaskQueue> m_reaper;
   coil::Properties m_options;  // set once by init(), before any connection

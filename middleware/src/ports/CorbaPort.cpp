@@ -49,16 +49,17 @@ bool CorbaPort::registerProvider(const char* instance_name, const char* type_nam
     for (const Provider& p : m_providers) {
       if (p.instanceName == instance_name) return false;
     }
+    const CORBA::ULong idleRefCount = provider._refcount_value();
     ports::ActiveServant active;
     std::string why;
     if (!ports::activateServant(&provider, active, why)) {
       RTC_ERROR(("provider %s cannot be registered: %s", instance_name, why.c_str()));
       return false;
     }
-    Provider entry{instance_name, type_name,         ports::iorOf(active.ref),
-                   &provider,     active.id._retn(), false};
+    Provider entry{instance_name, type_name, ports::iorOf(active.ref), &provider, active.id._retn(),
+                   idleRefCount,  false};
     // Reachable only while the owner is active; the IOR stays the same.
-    ports::deactivateServant(entry.id.in(), rtclog);
+    ports::deactivateOwnedServant(provider, entry.id.in(), idleRefCount, rtclog);
     m_providers.push_back(std::move(entry));
   }
   PortInterfaceProfile iface;
@@ -106,7 +107,8 @@ void CorbaPort::deactivateInterfaces() {
   std::lock_guard<std::mutex> lock(m_interfacesMutex);
   for (Provider& p : m_providers) {
     if (!p.active) continue;
-    ports::deactivateServant(p.id.in(), rtclog);
+    // The owner may destroy the servant right after; calls in progress end first.
+    ports::deactivateOwnedServant(*p.servant, p.id.in(), p.idleRefCount, rtclog);
     p.active = false;
   }
 }

@@ -7,6 +7,7 @@
 #include "common/Orb.h"
 #include "ports/PortProperties.h"
 #include "ports/ReturnCodeText.h"
+#include "ports/Servant.h"
 #include "ports/TaskQueue.h"
 
 namespace RTC {
@@ -96,6 +97,7 @@ PortService_ptr PortBase::getPortRef() {
     return RTC::PortService::_nil();
   }
   try {
+    m_idleRefCount = _refcount_value();
     m_servantId = poa->activate_object(this);
     CORBA::Object_var obj = poa->id_to_reference(m_servantId.in());
     m_objref = RTC::PortService::_narrow(obj);
@@ -137,13 +139,7 @@ void PortBase::deactivatePortServant() {
     if (!m_servantId.operator->()) return;
     id = m_servantId._retn();
   }
-  PortableServer::POA_ptr poa = detail::poa();
-  if (CORBA::is_nil(poa)) return;
-  try {
-    poa->deactivate_object(id.in());
-  } catch (const CORBA::Exception& e) {
-    RTC_WARN(("deactivating the port failed: %s", RTC::detail::describe(e).c_str()));
-  }
+  ports::deactivateOwnedServant(*this, id.in(), m_idleRefCount, rtclog);
 }
 
 PortProfile* PortBase::get_port_profile() { return getPortProfile(); }

@@ -1,5 +1,8 @@
 #include "ports/Servant.h"
 
+#include <chrono>
+#include <thread>
+
 #include "common/ExceptionText.h"
 #include "common/Orb.h"
 #include "rtm/SystemLogger.h"
@@ -31,6 +34,20 @@ void deactivateServant(const PortableServer::ObjectId& id, const Logger& rtclog)
     poa->deactivate_object(id);
   } catch (const CORBA::Exception& e) {
     RTC_WARN(("deactivating an object failed: %s", RTC::detail::describe(e).c_str()));
+  }
+}
+
+void deactivateOwnedServant(PortableServer::ServantBase& servant,
+                            const PortableServer::ObjectId& id, CORBA::ULong idleCount,
+                            const Logger& rtclog) {
+  deactivateServant(id, rtclog);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (servant._refcount_value() > idleCount) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      RTC_ERROR_STR("a call on a deactivated object is still running after 10 s");
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 

@@ -21,6 +21,13 @@ struct ActiveServant {
 bool activateServant(PortableServer::ServantBase* servant, ActiveServant& active, std::string& why);
 // Deactivates the object; a failure is logged, never thrown.
 void deactivateServant(const PortableServer::ObjectId& id, const Logger& log);
+// Deactivates the object of a servant that its owner destroys afterwards,
+// and waits (bounded) until calls still in progress on it have finished:
+// until the POA has given back its reference and servant's count is back at
+// idleCount, the count it had before it was activated.
+void deactivateOwnedServant(PortableServer::ServantBase& servant,
+                            const PortableServer::ObjectId& id, CORBA::ULong idleCount,
+                            const Logger& log);
 // The stringified reference, "IOR:...".
 std::string iorOf(CORBA::Object_ptr ref);
 
