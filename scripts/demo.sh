@@ -69,6 +69,7 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/itinerix-demo.XXXXXX")
 pids=()
+interrupted=no
 cleanup() {
   local status=$?
   trap - EXIT INT TERM
@@ -83,7 +84,10 @@ cleanup() {
   done
   for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  if [ "$status" -ne 0 ]; then
+  # A child ended by the same Ctrl-C may end the script before its trap runs.
+  if [ "$interrupted" = yes ] || [ "$status" -eq 130 ] || [ "$status" -eq 143 ]; then
+    echo "demo.sh: interrupted; every process it started is stopped" >&2
+  elif [ "$status" -ne 0 ]; then
     echo "demo.sh: failed (status $status); the logs:" >&2
     for log in "$work"/*.log; do
       [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 20 "$log" >&2; }
@@ -93,8 +97,8 @@ cleanup() {
   exit "$status"
 }
 trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap 'interrupted=yes; exit 130' INT
+trap 'interrupted=yes; exit 143' TERM
 
 # Polls a command for up to $1 seconds.
 wait_for() {

@@ -92,12 +92,16 @@ int main(int argc, char** argv) {
       throw RtctlError(ExitStatus::Usage,
                        "unknown command \"" + line.command + "\" (see rtctl --help)");
     }
-    rtctl::Session session(line.options);
-    rtctl::installStopSignal();
-    dispatch(session, line);
+    {
+      rtctl::Session session(line.options);
+      rtctl::installStopSignal();
+      dispatch(session, line);
+    }
+    rtctl::endIfStopped();
     return 0;
   } catch (const RtctlError& e) {
     std::cerr << "rtctl: " << e.what() << std::endl;
+    rtctl::endIfStopped();
     return static_cast<int>(e.status());
   }
 }

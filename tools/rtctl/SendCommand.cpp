@@ -35,25 +35,35 @@ Target targetOf(Session& session, const std::string& text, const std::string& de
   return target;
 }
 
+// The local port and the variable it sends.
+template <typename Sample>
+struct LocalOutPort {
+  Sample value;
+  RTC::OutPort<Sample> port{"send", value};
+};
+
 // One sample through a connection of its own, in the remote buffer when
 // write() returns. The connection is kept for hold seconds afterwards: a
 // middleware that keeps one buffer per connection drops unread samples with
 // the connection, so the component must get a cycle to read it first.
 template <typename Sample>
-void sendOnce(const Target& target, Sample& sample, double hold) {
-  RTC::OutPort<Sample> port("send", sample);
-  prepareLocalPort(port);
+void sendOnce(Session& session, const Target& target, const Sample& sample, double hold) {
+  auto local = std::make_shared<LocalOutPort<Sample>>();
+  session.keepUntilShutdown(local);
+  local->value = sample;
+  prepareLocalPort(local->port);
   {
-    LocalConnection connection(port, target.port, target.label);
-    setTimestamp(sample);
-    if (!port.write())
+    LocalConnection connection(local->port, target.port, target.label);
+    setTimestamp(local->value);
+    if (!local->port.write()) {
       throw RtctlError(ExitStatus::Failed, target.label + " did not accept the sample");
+    }
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(hold);
     while (std::chrono::steady_clock::now() < until && !stopRequested()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
-  port.shutdownPort();
+  local->port.shutdownPort();
 }
 
 // Splits "--hold SECONDS" off the arguments.
@@ -81,7 +91,7 @@ void runSendStart(Session& session, const Arguments& given) {
   VEQ::TimedPose2D sample;
   sample.data = parsePose(args[1]);
   const Target target = targetOf(session, args[0], "start");
-  sendOnce(target, sample, hold);
+  sendOnce(session, target, sample, hold);
   std::cout << "sent to " << target.label << ": ( " << sample.data.position.x << ", "
             << sample.data.position.y << " ) heading " << sample.data.heading << std::endl;
 }
@@ -100,7 +110,7 @@ void runSendGoal(Session& session, const Arguments& given) {
       sample.data[static_cast<CORBA::ULong>(i - 1)] = parsePose(args[i]);
   }
   const Target target = targetOf(session, args[0], "goal");
-  sendOnce(target, sample, hold);
+  sendOnce(session, target, sample, hold);
   std::cout << "sent to " << target.label << ": " << sample.data.length() << " goal poses"
             << std::endl;
 }

@@ -50,6 +50,11 @@ Session::Session(const SessionOptions& options) : m_options(options) {
 Session::~Session() {
   m_namings.clear();
   if (m_manager != nullptr) m_manager->shutdown();
+  m_kept.clear();
+}
+
+void Session::keepUntilShutdown(std::shared_ptr<void> object) {
+  m_kept.push_back(std::move(object));
 }
 
 CORBA::ORB_ptr Session::orb() { return m_manager->theORB(); }

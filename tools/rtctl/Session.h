@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Address.h"
 
@@ -43,11 +44,16 @@ class Session {
   std::string nameServerOf(const Address& address) const;
   // The component the address names; RtctlError NotFound / Unreachable.
   ResolvedComponent resolve(const Address& address);
+  // Keeps an object that the ORB may still call into - a local port, which a
+  // peer can reach even after its deactivation began - until the ORB has
+  // stopped; it is destroyed after that.
+  void keepUntilShutdown(std::shared_ptr<void> object);
 
  private:
   SessionOptions m_options;
   RTC::Manager* m_manager = nullptr;
   std::map<std::string, std::unique_ptr<RTC::CorbaNaming>> m_namings;
+  std::vector<std::shared_ptr<void>> m_kept;
 };
 
 }  // namespace rtctl

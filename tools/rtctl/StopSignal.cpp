@@ -9,9 +9,11 @@ namespace rtctl {
 namespace {
 
 std::atomic<bool> g_stop{false};
+std::atomic<int> g_signal{0};
 
 extern "C" void onStopSignal(int signal) {
   if (g_stop.exchange(true)) _exit(128 + signal);
+  g_signal = signal;
 }
 
 }  // namespace
@@ -25,5 +27,13 @@ void installStopSignal() {
 }
 
 bool stopRequested() { return g_stop.load(); }
+
+void endIfStopped() {
+  if (!g_stop.load()) return;
+  const int signal = g_signal.load();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+  _exit(128 + signal);
+}
 
 }  // namespace rtctl

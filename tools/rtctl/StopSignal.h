@@ -9,6 +9,10 @@ namespace rtctl {
 // Replaces the handlers the middleware installed.
 void installStopSignal();
 bool stopRequested();
+// After a stop request: ends the process by the signal that asked for it, so
+// that a calling shell sees the interruption (and stops its script). Returns
+// when no stop was requested.
+void endIfStopped();
 
 }  // namespace rtctl
 

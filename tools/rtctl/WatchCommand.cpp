@@ -26,6 +26,9 @@ class Watch {
   // save when given; the number printed.
   virtual int drain(std::ostream& os, SampleFormat format, std::ostream* save) = 0;
   virtual RTC::PortBase& port() = 0;
+  // Disconnects and shuts the port down; the object itself lives on until
+  // the ORB has stopped (Session::keepUntilShutdown).
+  virtual void close() = 0;
   int received = 0;
   std::string label;
   std::unique_ptr<LocalConnection> connection;
@@ -35,7 +38,7 @@ template <typename Sample>
 class TypedWatch : public Watch {
  public:
   TypedWatch() : m_port("watch", m_sample) { prepareLocalPort(m_port); }
-  ~TypedWatch() override {
+  void close() override {
     connection.reset();
     m_port.shutdownPort();
   }
@@ -54,6 +57,14 @@ class TypedWatch : public Watch {
  private:
   Sample m_sample;
   RTC::InPort<Sample> m_port;
+};
+
+// Closes every watch when the command ends, however it ends.
+struct ClosingWatches {
+  std::vector<std::shared_ptr<Watch>> watches;
+  ~ClosingWatches() {
+    for (const auto& watch : watches) watch->close();
+  }
 };
 
 // A watch for the data type the port advertises; null for one rtctl cannot print.
@@ -116,7 +127,8 @@ void runWatch(Session& session, const Arguments& args) {
   }
   requireCount("watch", addresses, 1, addresses.size());
 
-  std::vector<std::unique_ptr<Watch>> watches;
+  ClosingWatches open;
+  std::vector<std::shared_ptr<Watch>>& watches = open.watches;
   for (const std::string& text : addresses) {
     const Address address = parseAddress(text);
     if (address.port.empty())
@@ -126,13 +138,14 @@ void runWatch(Session& session, const Arguments& args) {
       throw RtctlError(ExitStatus::Failed,
                        text + " is a " + remote.portType + ", not an output port");
     }
-    std::unique_ptr<Watch> watch = watchFor(remote.dataType);
+    std::shared_ptr<Watch> watch = watchFor(remote.dataType);
     if (!watch)
       throw RtctlError(ExitStatus::Failed,
                        text + " carries " + remote.dataType + ", which rtctl cannot print");
+    session.keepUntilShutdown(watch);
+    watches.push_back(watch);
     watch->label = remote.name;
     watch->connection = std::make_unique<LocalConnection>(watch->port(), remote, text);
-    watches.push_back(std::move(watch));
   }
   std::cerr << "rtctl: watching";
   for (const std::string& text : addresses) std::cerr << " " << text;
