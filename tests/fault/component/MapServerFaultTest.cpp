@@ -147,11 +147,15 @@ TEST_P(BlockedCycleShutdown, EndsTheProcessWithinBoundedTime) {
   ChildProcess& process = m_itinerix->process();
   const Stopwatch toEnd;
   switch (GetParam().way) {
-    case WayOut::DeactivateThenSigterm:
+    case WayOut::DeactivateThenSigterm: {
       // Our ORB gives up after 10 s if the call itself hangs.
-      EXPECT_NO_THROW(m_itinerix->ec()->deactivate_component(m_itinerix->rtc()));
+      RTC::ReturnCode_t code = RTC::RTC_OK;
+      EXPECT_NO_THROW(code = m_itinerix->ec()->deactivate_component(m_itinerix->rtc()));
+      figure("blocked cycle: deactivate_component returned", std::to_string(code) + " after " +
+                                                                  std::to_string(toEnd.seconds()) + " s");
       process.signal(SIGTERM);
       break;
+    }
     case WayOut::Exit:
       EXPECT_NO_THROW(m_itinerix->rtc()->exit());
       break;
