@@ -1,0 +1,21 @@
+# The end-to-end rig (bench/e2e and tests/tools/largemap): whichever
+# directory includes this first defines the library.
+include_guard(GLOBAL)
+
+if(TARGET ItinerixComp AND TARGET AreaMapServerComp)
+  add_library(itinerix_e2e_rig STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/ChildProcess.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ComponentProcess.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PeerManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PeerPorts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanningRig.cpp)
+  target_include_directories(itinerix_e2e_rig PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+  target_link_libraries(itinerix_e2e_rig PUBLIC rtm::rtm itinerix::idl)
+  target_compile_definitions(itinerix_e2e_rig PRIVATE
+    ITINERIX_COMP_EXECUTABLE="$<TARGET_FILE:ItinerixComp>"
+    ITINERIX_SHIPPED_RTC_CONF="${PROJECT_SOURCE_DIR}/rtc.conf"
+    AREA_MAP_SERVER_EXECUTABLE="$<TARGET_FILE:AreaMapServerComp>"
+    AREA_MAP_SERVER_CONF="${PROJECT_SOURCE_DIR}/tools/mapserver/mapserver.conf")
+  add_dependencies(itinerix_e2e_rig ItinerixComp AreaMapServerComp)
+  itinerix_set_warnings(itinerix_e2e_rig)
+endif()

@@ -1,0 +1,20 @@
+// The middleware of the rig's own process, which carries the peer ports: no
+// configuration file, no naming, no manager object, ORB on 127.0.0.1.
+#ifndef ITINERIX_BENCH_E2E_RIG_PEERMANAGER_H
+#define ITINERIX_BENCH_E2E_RIG_PEERMANAGER_H
+
+#include <rtm/Manager.h>
+
+namespace itinerix {
+namespace e2e {
+
+// Initialises and activates the process's manager (once per process); its
+// ORB runs on its own threads. Replies up to the shipped message size are
+// accepted, every remote call is bounded by 30 s. std::runtime_error when
+// the middleware does not start.
+RTC::Manager& startPeerManager();
+
+}  // namespace e2e
+}  // namespace itinerix
+
+#endif  // ITINERIX_BENCH_E2E_RIG_PEERMANAGER_H
