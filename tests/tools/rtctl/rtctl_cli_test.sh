@@ -93,6 +93,11 @@ if ! timeout 10 tail --pid="$server_pid" -f /dev/null; then
   failures=$((failures + 1))
 fi
 
+# Sanitizer builds report into the server's log.
+if grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/server.log"; then
+  echo "FAIL: AreaMapServerComp's log holds sanitizer reports"
+  failures=$((failures + 1))
+fi
 if [ "$failures" -eq 0 ]; then
   echo "all cases passed"
 else
