@@ -115,7 +115,11 @@ void PeerProcess::kill() {
 }
 
 void PeerProcess::suspend() {
-  if (m_pid > 0) ::kill(m_pid, SIGSTOP);
+  if (m_pid <= 0) return;
+  ::kill(m_pid, SIGSTOP);
+  // The signal is delivered asynchronously; return only once it has stopped.
+  int status = 0;
+  waitpid(m_pid, &status, WUNTRACED);
 }
 
 void PeerProcess::resume() {
