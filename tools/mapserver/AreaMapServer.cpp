@@ -25,6 +25,10 @@ RTC::ReturnCode_t AreaMapServer::onInitialize() {
   addPort(m_AreaInfoServicePort);
   bindParameter("map_file", m_map_file, "");
   bindParameter("reload_interval", m_reload_interval, "1.0");
+  // A large map takes a second or more to read; reading it now (the binding
+  // has applied the configured set) keeps the activation within the
+  // execution context's transition time-out.
+  refresh();
   return RTC::RTC_OK;
 }
 

@@ -25,9 +25,11 @@ class AreaMapServer : public RTC::DataFlowComponentBase {
  public:
   explicit AreaMapServer(RTC::Manager* manager);
 
+  // Reads the file as far as configured already.
   RTC::ReturnCode_t onInitialize() override;
-  // Reads the file (or keeps the last good map); RTC_ERROR when there is no
-  // map at all to serve, so that the service never answers without one.
+  // Reads the file if it changed (or keeps the last good map); RTC_ERROR
+  // when there is no map at all to serve, so that the service never answers
+  // without one.
   RTC::ReturnCode_t onActivated(RTC::UniqueId ec_id) override;
   RTC::ReturnCode_t onExecute(RTC::UniqueId ec_id) override;
 
