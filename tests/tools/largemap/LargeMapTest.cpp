@@ -1,0 +1,162 @@
+// A 10,000-area map (a reply of about 2.4 MB) between AreaMapServerComp and
+// ItinerixComp, each in its own process with its shipped configuration, and
+// with either side held to omniORB's default message limit of 2 MB.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MapFile.h"
+#include "MapGenerator.h"
+#include "PeerManager.h"
+#include "PlanningRig.h"
+
+namespace itinerix {
+namespace e2e {
+namespace {
+
+const Seconds kBound(30);
+
+class PeerManagerEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    if (manager != nullptr) manager->shutdown();
+  }
+  static RTC::Manager* manager;
+};
+RTC::Manager* PeerManagerEnvironment::manager = nullptr;
+
+RTC::Manager& peerManager() {
+  if (PeerManagerEnvironment::manager == nullptr) {
+    PeerManagerEnvironment::manager = &startPeerManager();
+  }
+  return *PeerManagerEnvironment::manager;
+}
+
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new PeerManagerEnvironment);
+
+// 100 x 100 cells of side 10, ids 1..10,000.
+ZUV::TimedAreaInfo largeMap() {
+  GridMapOptions options;
+  options.areaCount = 10000;
+  options.seed = 42;
+  options.jitter = 0.1;
+  return generateGridMap(options);
+}
+
+struct Point {
+  double x;
+  double y;
+};
+
+Point centreOf(const ZUV::AreaInfo& area) {
+  Point sum{0, 0};
+  for (CORBA::ULong k = 0; k < area.vertexes.length(); ++k) {
+    sum.x += area.vertexes[k].x;
+    sum.y += area.vertexes[k].y;
+  }
+  const double n = area.vertexes.length();
+  return Point{sum.x / n, sum.y / n};
+}
+
+bool waitForState(ComponentProcess& component, RTC::LifeCycleState wanted, Seconds bound) {
+  const auto end = std::chrono::steady_clock::now() +
+                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(bound);
+  while (component.state() != wanted) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// Without a message-size option omniORB allows 2 MB per GIOP message.
+const char* const kDefaultLimitItinerix = "corba.args: -ORBclientCallTimeOutPeriod 5000";
+const char* const kDefaultLimitMapServer = "corba.args: ";
+
+struct LimitCase {
+  const char* name;
+  std::vector<std::string> itinerixOverrides;
+  std::vector<std::string> mapServerOverrides;
+  // Empty: the cycle plans; otherwise the text Itinerix's log must hold.
+  std::string itinerixLine;
+  // What the map server's log must hold, when not empty.
+  std::string mapServerLine;
+};
+
+class LargeMapTest : public ::testing::TestWithParam<LimitCase> {
+ protected:
+  static void SetUpTestSuite() {
+    s_dir = new TempDir;
+    s_map = new ZUV::TimedAreaInfo(largeMap());
+    writeMapFile(s_dir->path() + "/large.json", *s_map);
+  }
+  static void TearDownTestSuite() {
+    delete s_map;
+    delete s_dir;
+  }
+  static TempDir* s_dir;
+  static ZUV::TimedAreaInfo* s_map;
+};
+TempDir* LargeMapTest::s_dir = nullptr;
+ZUV::TimedAreaInfo* LargeMapTest::s_map = nullptr;
+
+TEST_P(LargeMapTest, PlansOrEndsTheCycleWithTheCauseLogged) {
+  const LimitCase& c = GetParam();
+  TempDir dir;
+  RigSettings settings;
+  settings.mapFile = s_dir->path() + "/large.json";
+  settings.itinerixOverrides = c.itinerixOverrides;
+  settings.itinerixOverrides.push_back("exec_cxt.periodic.rate: 100");
+  settings.mapServerOverrides = c.mapServerOverrides;
+  PlanningRig rig(peerManager(), dir, settings);
+
+  const Point start = centreOf(s_map->data[0]);
+  const Point goal = centreOf(s_map->data[s_map->data.length() - 1]);
+  ASSERT_TRUE(rig.peer().sendStart(start.x, start.y));
+  ASSERT_TRUE(rig.peer().sendGoal(goal.x, goal.y, 0));
+
+  if (c.itinerixLine.empty()) {
+    ASSERT_TRUE(rig.waitForPath(kBound)) << rig.logs();
+    EXPECT_GT(rig.peer().takePath().data.length(), 2u);
+    EXPECT_EQ(rig.waitForStatus(kBound), "Itinerix:SUCCESS") << rig.logs();
+    EXPECT_EQ(rig.itinerix().state(), RTC::ACTIVE_STATE);
+    return;
+  }
+  ASSERT_TRUE(waitForState(rig.itinerix(), RTC::ERROR_STATE, kBound)) << rig.logs();
+  EXPECT_TRUE(rig.itinerix().process().waitForLog(c.itinerixLine, kBound)) << rig.logs();
+  if (!c.mapServerLine.empty()) {
+    EXPECT_TRUE(rig.mapServer().process().waitForLog(c.mapServerLine, kBound)) << rig.logs();
+  }
+  // The cycle ended in fetchAreas: nothing was published.
+  EXPECT_FALSE(rig.peer().pathIn().isNew());
+  EXPECT_FALSE(rig.peer().messageIn().isNew());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MessageLimits, LargeMapTest,
+    ::testing::Values(
+        LimitCase{"ShippedSettingsOnBothSides", {}, {}, "", ""},
+        // The reply arrives and is refused by Itinerix's own ORB.
+        LimitCase{"ItinerixAtTheDefaultLimit",
+                  {kDefaultLimitItinerix},
+                  {},
+                  " ERROR: Itinerix0: onExecute threw MARSHAL (MARSHAL_MessageSizeExceedLimit, "
+                  "completed YES)\n",
+                  ""},
+        // The server's ORB refuses to send the reply and answers with a GIOP
+        // MessageError: Itinerix only sees a failed reply, the cause is in
+        // the server's log.
+        LimitCase{"MapServerAtTheDefaultLimit",
+                  {},
+                  {kDefaultLimitMapServer},
+                  " ERROR: Itinerix0: onExecute threw COMM_FAILURE (COMM_FAILURE_UnMarshalResults, "
+                  "completed YES)\n",
+                  "MARSHAL(YES,MARSHAL_MessageSizeExceedLimitOnClient) while (un)marshalling"}),
+    [](const ::testing::TestParamInfo<LimitCase>& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace
+}  // namespace e2e
+}  // namespace itinerix
