@@ -32,13 +32,17 @@ struct EchoLoop {
   RTC::PortService_var peerIn;
   RTC::PortService_var peerOut;
 
-  EchoLoop(PeerProcess& peer, const std::string& kind, const Props& extra = {}) {
+  // extra goes into both connections, outwardOnly into ours to the peer.
+  EchoLoop(PeerProcess& peer, const std::string& kind, const Props& extra = {},
+           const Props& outwardOnly = {}) {
     peerIn = peer.port(kind + "In");
     peerOut = peer.port(kind + "Out");
     const std::string type = ports.dataType();
+    Props outward = extra;
+    outward.insert(outward.end(), outwardOnly.begin(), outwardOnly.end());
     // One connect called on our port, one on the peer's, as tools do either.
     RTC::ConnectorProfile there = porttest::profile({ports.out.getPortRef(), peerIn.in()},
-                                                    dataProps("flush", type.c_str(), extra));
+                                                    dataProps("flush", type.c_str(), outward));
     EXPECT_EQ(ports.out.getPortRef()->connect(there), RTC::RTC_OK);
     toPeer = there.connector_id.in();
     RTC::ConnectorProfile back = porttest::profile({peerOut.in(), ports.in.getPortRef()},
@@ -145,16 +149,16 @@ TEST(TwoProcesses, ARefusedConnectionLeavesBothProcessesClean) {
 void expectFailedPeerDropped(bool freeze) {
   auto failing = startPeer();
   auto healthy = startPeer();
-  // A short put timeout for the frozen case; the notify_disconnect chain to
-  // the frozen peer still takes its own bounded time.
-  const Props extra = {{"dataport.outport.put_timeout", "0.5"}};
-  EchoLoop<RTC::TimedString> toFailing(*failing, "text", extra);
+  // A short put timeout towards the failing peer only (the frozen case);
+  // the notify_disconnect chain to a frozen peer takes its own bounded time.
+  const Props shortPut = {{"dataport.outport.put_timeout", "1.0"}};
+  EchoLoop<RTC::TimedString> toFailing(*failing, "text", {}, shortPut);
   RTC::PortService_var healthyIn = healthy->port("textIn");
   RTC::PortService_var healthyOut = healthy->port("textOut");
   RTC::TimedString backValue{};
   RTC::InPort<RTC::TimedString> back("back", backValue);
   RTC::ConnectorProfile there = porttest::profile(
-      {toFailing.ports.out.getPortRef(), healthyIn.in()}, dataProps("new", "TimedString", extra));
+      {toFailing.ports.out.getPortRef(), healthyIn.in()}, dataProps("new", "TimedString"));
   ASSERT_EQ(toFailing.ports.out.getPortRef()->connect(there), RTC::RTC_OK);
   RTC::ConnectorProfile home =
       porttest::profile({healthyOut.in(), back.getPortRef()}, dataProps("flush", "TimedString"));
