@@ -173,6 +173,8 @@ sed -n '/Compute Global Path/,$p' "$work/ItinerixComp.log"
 
 say "Drawing the route"
 "$plan_bin" --map "$map" --start "$start" --goal "$goal" --json >"$out_dir/plan.json" 2>/dev/null
-"$plan_bin" --map "$map" --start "$start" --goal "$goal" --svg "$out_dir/office-route.svg" >/dev/null 2>&1
+"$plan_bin" --map "$map" --start "$start" --goal "$goal" --svg "$out_dir/office-route.svg" 2>/dev/null |
+  grep '^route:' || true
+echo "(the hall, area 3, holds 200 persons: the path takes the north corridor, areas 6 and 7)"
 echo "picture: $out_dir/office-route.svg"
 echo "published samples: $results; itinerix-plan's result: $out_dir/plan.json"
