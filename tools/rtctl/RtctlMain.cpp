@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "CorbaFailure.h"
 #include "RtctlError.h"
 #include "Session.h"
 #include "StopSignal.h"
@@ -103,5 +104,12 @@ int main(int argc, char** argv) {
     std::cerr << "rtctl: " << e.what() << std::endl;
     rtctl::endIfStopped();
     return static_cast<int>(e.status());
+  } catch (const CORBA::Exception& e) {
+    // A remote failure outside the commands' own translation.
+    std::cerr << "rtctl: " << rtctl::describe(e) << std::endl;
+    return static_cast<int>(ExitStatus::Unreachable);
+  } catch (const std::exception& e) {
+    std::cerr << "rtctl: " << e.what() << std::endl;
+    return static_cast<int>(ExitStatus::Failed);
   }
 }
