@@ -47,6 +47,10 @@ bool ChildProcess::readUntil(const std::string& text, std::chrono::milliseconds 
 
 int ChildProcess::terminate(int signal, std::chrono::milliseconds deadline) {
   kill(m_pid, signal);
+  return waitForExit(deadline);
+}
+
+int ChildProcess::waitForExit(std::chrono::milliseconds deadline) {
   const auto end = std::chrono::steady_clock::now() + deadline;
   for (;;) {
     int status = 0;

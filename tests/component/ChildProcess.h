@@ -25,6 +25,8 @@ class ChildProcess {
   // Sends the signal and waits for the exit: the wait status, or -1 when the
   // process did not end within the deadline.
   int terminate(int signal, std::chrono::milliseconds deadline);
+  // Waits for the exit, reading the captured stream: the wait status, or -1.
+  int waitForExit(std::chrono::milliseconds deadline);
 
   const std::string& text() const { return m_text; }
 

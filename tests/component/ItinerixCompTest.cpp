@@ -80,6 +80,19 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"Sigint", kActiveFromTheStart, SIGINT, kCycleLine}),
     caseName<RunCase>);
 
+TEST(ItinerixComp, AbortsWhenTheComponentCannotBeCreated) {
+  // An execution context type the middleware does not know fails the creation.
+  ChildProcess child(commandLine({"-o", "exec_cxt.periodic.type:NoSuchContext"}), STDERR_FILENO);
+  const int status = child.waitForExit(kDeadline);
+  ASSERT_NE(status, -1) << "still running";
+  ASSERT_TRUE(WIFSIGNALED(status)) << child.text();
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  EXPECT_EQ(child.text().rfind(kBanner, 0), 0U) << child.text();
+  const std::string failed = "Component create failed.\n";
+  ASSERT_GE(child.text().size(), failed.size());
+  EXPECT_EQ(child.text().substr(child.text().size() - failed.size()), failed);
+}
+
 TEST(ItinerixComp, ExportsOnlyItinerixInit) {
   const std::string command = std::string("nm -D --defined-only ") + ITINERIX_COMP_PATH;
   FILE* nm = popen(command.c_str(), "r");
