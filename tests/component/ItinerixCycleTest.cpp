@@ -301,6 +301,25 @@ TEST_F(ItinerixCycle, ConfigurationChangesApplyFromTheNextCycle) {
   }
 }
 
+TEST_F(ItinerixCycle, CrowdFactorChangeOpensTheRouteThroughACrowd) {
+  // Two persons per unit of surface in the middle square: the default speed
+  // there, 0.5 - 2 * 0.341, is not positive and the search cannot leave it.
+  service().serve(rowOfThreeMap(200));
+  sendGoals({{25, 5, 0}});
+  sendStart(5, 5);
+  ASSERT_TRUE(waitForStatuses(1));
+  EXPECT_EQ(m_stderr->sinceMark(),
+            planStart("5, 5", "25, 5") + "Generated no waypoints (no path)\n");
+  EXPECT_STREQ(m_statuses[0].data, "Itinerix:FAILED");
+
+  setParameter(itinerix(), "ConstB", "0.1");
+  ASSERT_TRUE(waitForQuietCycle());
+  sendStart(5, 5);
+  ASSERT_TRUE(waitForStatuses(2));
+  EXPECT_STREQ(m_statuses[1].data, "Itinerix:SUCCESS");
+  expectPath(m_paths[1], {{25, 5, 0, 0, 0, 0}});
+}
+
 TEST_F(ItinerixCycle, RemoteExceptionPutsTheComponentIntoErrorUntilReset) {
   service().failWithTransient();
   sendStart(5, 5);

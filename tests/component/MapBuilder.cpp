@@ -59,6 +59,16 @@ ZUV::TimedAreaInfo lShapedMap() {
       .map();
 }
 
+ZUV::TimedAreaInfo rowOfThreeMap(int middlePopulation) {
+  return MapBuilder()
+      .rectangle(1, 0, 0, 0, 10, 10)
+      .rectangle(2, middlePopulation, 10, 0, 20, 10)
+      .rectangle(3, 0, 20, 0, 30, 10)
+      .mutualLink(1, 2, {10, 0}, {10, 10})
+      .mutualLink(2, 3, {20, 0}, {20, 10})
+      .map();
+}
+
 ZUV::TimedAreaInfo unlinkedPairMap() {
   return MapBuilder().rectangle(1, 0, 0, 0, 10, 10).rectangle(2, 0, 10, 0, 20, 10).map();
 }

@@ -36,6 +36,10 @@ class MapBuilder {
 // 3 = [10,20] x [10,20] north of 2, linked 1-2 and 2-3 only.
 ZUV::TimedAreaInfo lShapedMap();
 
+// Three 10 x 10 squares in a row, [0,30] x [0,10], linked 1-2 and 2-3; the
+// middle one holds middlePopulation persons.
+ZUV::TimedAreaInfo rowOfThreeMap(int middlePopulation);
+
 // Two 10 x 10 squares side by side with no link between them.
 ZUV::TimedAreaInfo unlinkedPairMap();
 
