@@ -46,10 +46,11 @@ class PlanningRig {
   std::string logs();
 
  private:
-  PeerPorts m_peer;
   std::unique_ptr<ComponentProcess> m_mapServer;
   std::unique_ptr<ComponentProcess> m_itinerix;
   CORBA::Object_var m_service;
+  // Last, so that its connections are dropped while the processes still run.
+  PeerPorts m_peer;
 };
 
 // Where the executables and shipped configuration files are.

@@ -3,6 +3,8 @@
 // with either side held to omniORB's default message limit of 2 MB.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -17,7 +19,7 @@ namespace itinerix {
 namespace e2e {
 namespace {
 
-const Seconds kBound(30);
+const Seconds kBound(20);
 
 class PeerManagerEnvironment : public ::testing::Environment {
  public:
@@ -72,6 +74,16 @@ bool waitForState(ComponentProcess& component, RTC::LifeCycleState wanted, Secon
   return true;
 }
 
+// SIGTERM ends the process through the middleware's shutdown, with no
+// sanitizer report in its log (in a sanitizer build).
+void expectCleanExit(ComponentProcess& component) {
+  const int status = component.process().stop(kBound);
+  const std::string log = component.process().log();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n" << log;
+  EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+  EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+}
+
 // Without a message-size option omniORB allows 2 MB per GIOP message.
 const char* const kDefaultLimitItinerix = "corba.args: -ORBclientCallTimeOutPeriod 5000";
 const char* const kDefaultLimitMapServer = "corba.args: ";
@@ -111,6 +123,7 @@ TEST_P(LargeMapTest, PlansOrEndsTheCycleWithTheCauseLogged) {
   settings.itinerixOverrides = c.itinerixOverrides;
   settings.itinerixOverrides.push_back("exec_cxt.periodic.rate: 100");
   settings.mapServerOverrides = c.mapServerOverrides;
+  settings.startBound = kBound;
   PlanningRig rig(peerManager(), dir, settings);
 
   const Point start = centreOf(s_map->data[0]);
@@ -123,16 +136,18 @@ TEST_P(LargeMapTest, PlansOrEndsTheCycleWithTheCauseLogged) {
     EXPECT_GT(rig.peer().takePath().data.length(), 2u);
     EXPECT_EQ(rig.waitForStatus(kBound), "Itinerix:SUCCESS") << rig.logs();
     EXPECT_EQ(rig.itinerix().state(), RTC::ACTIVE_STATE);
-    return;
+  } else {
+    ASSERT_TRUE(waitForState(rig.itinerix(), RTC::ERROR_STATE, kBound)) << rig.logs();
+    EXPECT_TRUE(rig.itinerix().process().waitForLog(c.itinerixLine, kBound)) << rig.logs();
+    if (!c.mapServerLine.empty()) {
+      EXPECT_TRUE(rig.mapServer().process().waitForLog(c.mapServerLine, kBound)) << rig.logs();
+    }
+    // The cycle ended in fetchAreas: nothing was published.
+    EXPECT_FALSE(rig.peer().pathIn().isNew());
+    EXPECT_FALSE(rig.peer().messageIn().isNew());
   }
-  ASSERT_TRUE(waitForState(rig.itinerix(), RTC::ERROR_STATE, kBound)) << rig.logs();
-  EXPECT_TRUE(rig.itinerix().process().waitForLog(c.itinerixLine, kBound)) << rig.logs();
-  if (!c.mapServerLine.empty()) {
-    EXPECT_TRUE(rig.mapServer().process().waitForLog(c.mapServerLine, kBound)) << rig.logs();
-  }
-  // The cycle ended in fetchAreas: nothing was published.
-  EXPECT_FALSE(rig.peer().pathIn().isNew());
-  EXPECT_FALSE(rig.peer().messageIn().isNew());
+  expectCleanExit(rig.itinerix());
+  expectCleanExit(rig.mapServer());
 }
 
 INSTANTIATE_TEST_SUITE_P(
