@@ -21,7 +21,7 @@ extern "C" {
 
 void ItinerixInit(RTC::Manager* manager) {
   // Bounded only by the terminating empty key.
-  coil::Properties profile(itinerix::itinerix_spec, 2147483647);
+  coil::Properties profile(itinerix::itinerix_profile, 2147483647);
   manager->registerFactory(profile, itinerix::createItinerix, itinerix::deleteItinerix);
 }
 }

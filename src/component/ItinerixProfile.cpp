@@ -4,7 +4,7 @@ namespace itinerix {
 
 // One key and its value per line, as the profile reads.
 // clang-format off
-const char* itinerix_spec[] = {
+const char* itinerix_profile[] = {
     "implementation_id", "Itinerix",
     "type_name", "Itinerix",
     "description", "Planning Global Path",

@@ -30,7 +30,7 @@ TEST(ItinerixProfile, HoldsTheSeventeenEntriesInOrderAndEndsAtTheEmptyKey) {
       {"conf.__widget__.RobotVelocity", "text"},
       {"conf.__widget__.ConstB", "text"},
   };
-  coil::Properties profile(itinerix_spec, 2147483647);
+  coil::Properties profile(itinerix_profile, 2147483647);
   ASSERT_EQ(profile.size(), 17);
   const std::vector<std::string> names = profile.propertyNames();
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -38,7 +38,7 @@ TEST(ItinerixProfile, HoldsTheSeventeenEntriesInOrderAndEndsAtTheEmptyKey) {
     EXPECT_EQ(profile.getProperty(expected[i].first), expected[i].second);
   }
   // The list ends at the first empty key.
-  EXPECT_STREQ(itinerix_spec[34], "");
+  EXPECT_STREQ(itinerix_profile[34], "");
   EXPECT_EQ(std::string(profile.getProperty("category")).size(), 13U);
 }
 

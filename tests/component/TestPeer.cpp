@@ -8,7 +8,7 @@ namespace {
 
 // One key and its value per line, as the profile reads.
 // clang-format off
-const char* test_peer_spec[] = {
+const char* test_peer_profile[] = {
     "implementation_id", "ItinerixTestPeer",
     "type_name", "ItinerixTestPeer",
     "description", "Peer of Itinerix in the tests",
@@ -75,7 +75,7 @@ void TestPeer::takeOutputs(std::vector<VEQ::TimedPoseVel2DSeq>& paths,
 TestPeer* createTestPeer(RTC::Manager& manager) {
   static std::once_flag registered;
   std::call_once(registered, [&manager] {
-    coil::Properties profile(test_peer_spec);
+    coil::Properties profile(test_peer_profile);
     manager.registerFactory(profile, RTC::Create<TestPeer>, RTC::Delete<TestPeer>);
   });
   RTC::RTObject_impl* peer = manager.createComponent("ItinerixTestPeer");
