@@ -5,11 +5,11 @@
 // The service port's one consumer is released by any disconnect, so its
 // churned connection is its only one; the data ports keep a lasting
 // connection each beside the churned ones.
+#include <rtm/NVUtil.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <thread>
-
-#include <rtm/NVUtil.h>
 
 #include "FaultOrb.h"
 #include "Figures.h"
@@ -81,11 +81,10 @@ TEST_F(ConnectionChurn, LeavesNoConnectorNorServantBehindAndMemoryReturnsToBasel
     const char* port;
     const char* type;
   };
-  const std::vector<Target> targets = {
-      {churn.startOut.getPortRef(), "start", "TimedPose2D"},
-      {churn.goalOut.getPortRef(), "goal", "TimedPose2DSeq"},
-      {churn.pathIn.getPortRef(), "path", "TimedPoseVel2DSeq"},
-      {churn.messageIn.getPortRef(), "message", "TimedString"}};
+  const std::vector<Target> targets = {{churn.startOut.getPortRef(), "start", "TimedPose2D"},
+                                       {churn.goalOut.getPortRef(), "goal", "TimedPose2DSeq"},
+                                       {churn.pathIn.getPortRef(), "path", "TimedPoseVel2DSeq"},
+                                       {churn.messageIn.getPortRef(), "message", "TimedString"}};
   RTC::PortService_ptr service = m_itinerix->port("AreaInfoService");
   ASSERT_EQ(service->disconnect_all(), RTC::RTC_OK);
   std::vector<std::string> formerInPortCdrs;
@@ -156,8 +155,8 @@ TEST_F(ConnectionChurn, LeavesNoConnectorNorServantBehindAndMemoryReturnsToBasel
   figure("churn: cycles per port", std::to_string(cycles));
   figure("churn: time (s)", std::to_string(churnSeconds));
   figure("churn: fell into ERROR on a service disconnect race", fellIntoError ? "yes" : "no");
-  figure("churn: samples sent meanwhile / statuses received", std::to_string(sent.load()) + " / " +
-                                                                   std::to_string(statuses));
+  figure("churn: samples sent meanwhile / statuses received",
+         std::to_string(sent.load()) + " / " + std::to_string(statuses));
   figure("churn: component RSS baseline / after (KiB)",
          std::to_string(rssBaseline) + " / " + std::to_string(rssAfter));
   if (kRssIsMeaningful) {

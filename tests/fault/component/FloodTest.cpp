@@ -101,12 +101,13 @@ TEST_F(GoalFlood, MemoryStaysBoundedAndTheNewestSampleIsPlannedUntorn) {
   for (const std::string& m : m_peer->messages()) failures += m != "Itinerix:SUCCESS";
   EXPECT_EQ(failures, 0u);
 
-  figure("flood: samples pushed / accepted", std::to_string(count) + " / " + std::to_string(accepted));
+  figure("flood: samples pushed / accepted",
+         std::to_string(count) + " / " + std::to_string(accepted));
   figure("flood: push time (s)", std::to_string(floodSeconds));
   figure("flood: paths planned", std::to_string(m_peer->paths().size()));
-  figure("flood: component RSS before / peak / after (KiB)",
-         std::to_string(rssBefore) + " / " + std::to_string(rssPeak) + " / " +
-             std::to_string(rssAfter));
+  figure("flood: component RSS before / peak / after (KiB)", std::to_string(rssBefore) + " / " +
+                                                                 std::to_string(rssPeak) + " / " +
+                                                                 std::to_string(rssAfter));
   // The default receive buffer is a ring of 8 samples.
   if (kRssIsMeaningful) {
     EXPECT_LT(rssPeak - rssBefore, 32 * 1024);

@@ -67,7 +67,7 @@ TEST_F(MapServerFault, KilledInTheMiddleOfGetAreaInfoFailsTheCycleAndRecoversAft
   ASSERT_TRUE(m_itinerix->waitForState(RTC::ERROR_STATE, Seconds(20)));
   figure("killed mid-call: kill to ERROR (s)", std::to_string(toError.seconds()));
   EXPECT_TRUE(m_itinerix->process().waitForError("ERROR: Itinerix0: onExecute threw COMM_FAILURE",
-                                                  Seconds(5)))
+                                                 Seconds(5)))
       << m_itinerix->process().error();
   // The cycle had logged its start line, then the call failed.
   EXPECT_NE(m_itinerix->process().error().find("Compute Global Path from ( 5, 5 ) to ( 15, 15 )."),
@@ -115,7 +115,8 @@ TEST_F(MapServerFault, HungServerEndsTheCycleAtTheShippedCallTimeout) {
   ASSERT_TRUE(m_server->waitForCall(1, Seconds(20)));
   const Stopwatch toError;
   ASSERT_TRUE(m_itinerix->waitForState(RTC::ERROR_STATE, Seconds(30)));
-  figure("hung server: call to ERROR with the shipped timeout (s)", std::to_string(toError.seconds()));
+  figure("hung server: call to ERROR with the shipped timeout (s)",
+         std::to_string(toError.seconds()));
   EXPECT_TRUE(m_itinerix->process().waitForError(
       "ERROR: Itinerix0: onExecute threw TIMEOUT (TIMEOUT_CallTimedOutOnClient", Seconds(5)))
       << m_itinerix->process().error();
@@ -151,8 +152,8 @@ TEST_P(BlockedCycleShutdown, EndsTheProcessWithinBoundedTime) {
       // Our ORB gives up after 10 s if the call itself hangs.
       RTC::ReturnCode_t code = RTC::RTC_OK;
       EXPECT_NO_THROW(code = m_itinerix->ec()->deactivate_component(m_itinerix->rtc()));
-      figure("blocked cycle: deactivate_component returned", std::to_string(code) + " after " +
-                                                                  std::to_string(toEnd.seconds()) + " s");
+      figure("blocked cycle: deactivate_component returned",
+             std::to_string(code) + " after " + std::to_string(toEnd.seconds()) + " s");
       process.signal(SIGTERM);
       break;
     }
@@ -170,14 +171,11 @@ TEST_P(BlockedCycleShutdown, EndsTheProcessWithinBoundedTime) {
   EXPECT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) != SIGTERM) << process.error();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, BlockedCycleShutdown,
-                         testing::Values(WayOutCase{"DeactivateThenSigterm",
-                                                    WayOut::DeactivateThenSigterm},
-                                         WayOutCase{"Exit", WayOut::Exit},
-                                         WayOutCase{"Sigterm", WayOut::Sigterm}),
-                         [](const testing::TestParamInfo<WayOutCase>& param) {
-                           return param.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, BlockedCycleShutdown,
+    testing::Values(WayOutCase{"DeactivateThenSigterm", WayOut::DeactivateThenSigterm},
+                    WayOutCase{"Exit", WayOut::Exit}, WayOutCase{"Sigterm", WayOut::Sigterm}),
+    [](const testing::TestParamInfo<WayOutCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace itinerix::fault

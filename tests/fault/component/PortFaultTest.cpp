@@ -1,16 +1,15 @@
 // ItinerixComp's data ports under hostile peers: garbage on the transport, a
 // peer that dies while connected, a second writer on one input, and a flood
 // of goal samples.
+#include <rtm/NVUtil.h>
+#include <rtm/idl/DataPortSkel.h>
 #include <signal.h>
 
 #include <cstring>
 #include <thread>
 
-#include <rtm/NVUtil.h>
-#include <rtm/idl/DataPortSkel.h>
-
-#include "Figures.h"
 #include "FaultOrb.h"
+#include "Figures.h"
 #include "Fixture.h"
 
 namespace itinerix::fault {
@@ -62,7 +61,8 @@ Bytes billionsOfGoals() {
   return b;
 }
 
-class GarbageOnTheGoalPort : public ComponentFault, public testing::WithParamInterface<GarbageCase> {};
+class GarbageOnTheGoalPort : public ComponentFault,
+                             public testing::WithParamInterface<GarbageCase> {};
 
 TEST_P(GarbageOnTheGoalPort, IsRefusedWithPortErrorAndNeverReachesTheComponent) {
   start("serve");
@@ -148,12 +148,14 @@ TEST_F(PortPeerFault, GoalsFromASecondWriterArePlanned) {
   start("serve");
   VEQ::TimedPose2DSeq secondGoal;
   RTC::OutPort<VEQ::TimedPose2DSeq> second("goal2", secondGoal);
-  ASSERT_FALSE(connectData(second.getPortRef(), m_itinerix->port("goal"), "TimedPose2DSeq").empty());
+  ASSERT_FALSE(
+      connectData(second.getPortRef(), m_itinerix->port("goal"), "TimedPose2DSeq").empty());
   activate();
   ASSERT_TRUE(m_peer->sendStart(startSample(kStartX, kStartY)));
   secondGoal = goalSample(kGoalX, kGoalY, 0.25);
   ASSERT_TRUE(second.write());
-  EXPECT_TRUE(m_peer->waitForMessages(1, Seconds(10))) << "the second writer's goal was never planned";
+  EXPECT_TRUE(m_peer->waitForMessages(1, Seconds(10)))
+      << "the second writer's goal was never planned";
   second.shutdownPort();
 }
 

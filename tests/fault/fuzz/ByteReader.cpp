@@ -14,11 +14,14 @@ constexpr std::uint8_t kRawSelector = 192;
 
 double special(std::uint8_t selector) {
   using L = std::numeric_limits<double>;
-  static const double kSpecial[16] = {
-      L::quiet_NaN(), -L::quiet_NaN(), L::infinity(), -L::infinity(),
-      L::max(),       -L::max(),       L::min(),      L::denorm_min(),
-      -0.0,           L::epsilon(),    1e-300,        1e300,
-      0.341,          0.1,             2147483648.0,  -2147483649.0};
+  static const double kSpecial[16] = {L::quiet_NaN(), -L::quiet_NaN(),
+                                      L::infinity(),  -L::infinity(),
+                                      L::max(),       -L::max(),
+                                      L::min(),       L::denorm_min(),
+                                      -0.0,           L::epsilon(),
+                                      1e-300,         1e300,
+                                      0.341,          0.1,
+                                      2147483648.0,   -2147483649.0};
   return kSpecial[selector % 16];
 }
 

@@ -16,9 +16,9 @@ namespace fuzz {
 struct PointRef {
   enum Kind : std::uint8_t { VertexMean, Vertex, Raw, LinkMidpoint };
   std::uint8_t kind = VertexMean;
-  std::uint16_t area = 0;   // taken modulo the area count
-  std::uint16_t item = 0;   // vertex or link, modulo their count
-  Vec2 raw;                 // the point itself for Raw
+  std::uint16_t area = 0;  // taken modulo the area count
+  std::uint16_t item = 0;  // vertex or link, modulo their count
+  Vec2 raw;                // the point itself for Raw
 };
 
 struct Query {

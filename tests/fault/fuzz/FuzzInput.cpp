@@ -17,8 +17,7 @@ namespace {
 // that is a multiple of 8, as a received GIOP body has.
 class AlignedCopy {
  public:
-  AlignedCopy(const std::uint8_t* data, std::size_t size)
-      : m_words(size / 8 + 1) {
+  AlignedCopy(const std::uint8_t* data, std::size_t size) : m_words(size / 8 + 1) {
     if (size) std::memcpy(m_words.data(), data, size);
   }
   void* data() { return m_words.data(); }
@@ -35,8 +34,8 @@ bool decodeReply(const std::uint8_t* data, std::size_t size, bool bigEndian,
   try {
     reply <<= stream;
   } catch (const CORBA::SystemException& e) {
-    rejection = std::string(e._name()) + " (" + (e.NP_minorString() ? e.NP_minorString() : "?") +
-                ")";
+    rejection =
+        std::string(e._name()) + " (" + (e.NP_minorString() ? e.NP_minorString() : "?") + ")";
     return false;
   }
   return true;

@@ -20,9 +20,9 @@ namespace fuzz {
 enum ModeBits : std::uint8_t { kStructural = 1, kBigEndian = 2 };
 
 struct FuzzOutcome {
-  bool decoded = false;          // false: the CDR was rejected (never planned)
-  std::string rejection;         // the ORB's exception when not decoded
-  CycleReport report;             // when decoded
+  bool decoded = false;   // false: the CDR was rejected (never planned)
+  std::string rejection;  // the ORB's exception when not decoded
+  CycleReport report;     // when decoded
 };
 
 FuzzOutcome runFuzzInput(const std::uint8_t* data, std::size_t size);

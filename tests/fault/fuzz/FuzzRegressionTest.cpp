@@ -11,9 +11,7 @@
 
 namespace itinerix {
 namespace fuzz {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // Test names instead of byte dumps in failure messages.
 void PrintTo(const HostileMap& map, std::ostream* os) { *os << map.name; }

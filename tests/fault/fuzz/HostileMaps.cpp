@@ -23,7 +23,7 @@ constexpr std::int32_t kMaxId = std::numeric_limits<std::int32_t>::max();
 class ReplyBuilder {
  public:
   std::size_t area(std::int32_t id, std::vector<Vec2> corners, std::int32_t population = 0) {
-    m_areas.push_back(Spec{id, population, std::move(corners), {}});
+    m_areas.push_back(AreaRecord{id, population, std::move(corners), {}});
     return m_areas.size() - 1;
   }
   void link(std::size_t from, std::int32_t neighbourId, Vec2 p1, Vec2 p2) {
@@ -37,13 +37,13 @@ class ReplyBuilder {
     Vec2 p1;
     Vec2 p2;
   };
-  struct Spec {
+  struct AreaRecord {
     std::int32_t id;
     std::int32_t population;
     std::vector<Vec2> corners;
     std::vector<Link> links;
   };
-  std::vector<Spec> m_areas;
+  std::vector<AreaRecord> m_areas;
 };
 
 RTC::Point2D toPoint(Vec2 v) {
@@ -59,19 +59,19 @@ ZUV::TimedAreaInfo ReplyBuilder::build() const {
   reply.tm.nsec = 0;
   reply.data.length(static_cast<CORBA::ULong>(m_areas.size()));
   for (CORBA::ULong i = 0; i < reply.data.length(); ++i) {
-    const Spec& spec = m_areas[i];
+    const AreaRecord& record = m_areas[i];
     ZUV::AreaInfo& out = reply.data[i];
-    out.id = spec.id;
-    out.population = spec.population;
-    out.vertexes.length(static_cast<CORBA::ULong>(spec.corners.size()));
+    out.id = record.id;
+    out.population = record.population;
+    out.vertexes.length(static_cast<CORBA::ULong>(record.corners.size()));
     for (CORBA::ULong j = 0; j < out.vertexes.length(); ++j) {
-      out.vertexes[j] = toPoint(spec.corners[j]);
+      out.vertexes[j] = toPoint(record.corners[j]);
     }
-    out.links.length(static_cast<CORBA::ULong>(spec.links.size()));
+    out.links.length(static_cast<CORBA::ULong>(record.links.size()));
     for (CORBA::ULong k = 0; k < out.links.length(); ++k) {
-      out.links[k].id = spec.links[k].id;
-      out.links[k].boder.p1 = toPoint(spec.links[k].p1);
-      out.links[k].boder.p2 = toPoint(spec.links[k].p2);
+      out.links[k].id = record.links[k].id;
+      out.links[k].boder.p1 = toPoint(record.links[k].p1);
+      out.links[k].boder.p2 = toPoint(record.links[k].p2);
     }
   }
   return reply;
@@ -130,8 +130,8 @@ HostileMap hugeArea(const std::string& name, double inner, std::vector<PlanStatu
   b.link(0, 2, Vec2(10, 0), Vec2(10, 10));
   b.link(1, 1, Vec2(10, 10), Vec2(10, 0));
   return HostileMap{name, b.build(),
-                    withQueries({rawQuery(5, 5, 15, 5), rawQuery(15, 5, 5, 5),
-                                 rawQuery(5, 5, 7, 5), rawQuery(50, 50, 5, 5)}),
+                    withQueries({rawQuery(5, 5, 15, 5), rawQuery(15, 5, 5, 5), rawQuery(5, 5, 7, 5),
+                                 rawQuery(50, 50, 5, 5)}),
                     std::move(expected)};
 }
 
@@ -143,11 +143,12 @@ HostileMap nanAndInfiniteCorners() {
   reply.data[1].vertexes[2].x = kNaN;
   reply.data[1].vertexes[2].y = kNaN;
   reply.data[2].vertexes[1].x = kInf;
-  return HostileMap{"NaNAndInfiniteCorners", reply,
-                    withQueries({rawQuery(5, 5, 25, 5), rawQuery(15, 5, 5, 5),
-                                 rawQuery(kNaN, kNaN, 5, 5), rawQuery(5, 5, kInf, -kInf)}),
-                    {PlanStatus::Planned, PlanStatus::Planned, PlanStatus::Planned,
-                     PlanStatus::Planned}};
+  return HostileMap{
+      "NaNAndInfiniteCorners",
+      reply,
+      withQueries({rawQuery(5, 5, 25, 5), rawQuery(15, 5, 5, 5), rawQuery(kNaN, kNaN, 5, 5),
+                   rawQuery(5, 5, kInf, -kInf)}),
+      {PlanStatus::Planned, PlanStatus::Planned, PlanStatus::Planned, PlanStatus::Planned}};
 }
 
 HostileMap selfLinksAndUnknownIds() {
@@ -162,20 +163,22 @@ HostileMap selfLinksAndUnknownIds() {
   b.link(1, 1, Vec2(10, 10), Vec2(10, 0));
   b.link(1, 2, Vec2(10, 0), Vec2(20, 0));
   b.link(2, 3, Vec2(20, 0), Vec2(20, 0));
-  return HostileMap{"SelfLinksAndUnknownIds", b.build(),
-                    withQueries({rawQuery(5, 5, 15, 5), rawQuery(15, 5, 25, 5),
-                                 rawQuery(25, 5, 5, 5)}),
-                    {PlanStatus::Planned, PlanStatus::NoPath, PlanStatus::NoPath}};
+  return HostileMap{
+      "SelfLinksAndUnknownIds",
+      b.build(),
+      withQueries({rawQuery(5, 5, 15, 5), rawQuery(15, 5, 25, 5), rawQuery(25, 5, 5, 5)}),
+      {PlanStatus::Planned, PlanStatus::NoPath, PlanStatus::NoPath}};
 }
 
 HostileMap extremeAndDuplicateIds() {
   ReplyBuilder b = cellRow({kMinId, kMaxId, -1, kMaxId, 0});
   // The id -1 cannot be told from "no area": a start there is out of area.
-  return HostileMap{"ExtremeAndDuplicateIds", b.build(),
-                    withQueries({rawQuery(5, 5, 15, 5), rawQuery(25, 5, 5, 5),
-                                 rawQuery(5, 5, 35, 5), rawQuery(45, 5, 5, 5)}),
-                    {PlanStatus::Planned, PlanStatus::OutOfArea, PlanStatus::Planned,
-                     PlanStatus::Planned}};
+  return HostileMap{
+      "ExtremeAndDuplicateIds",
+      b.build(),
+      withQueries({rawQuery(5, 5, 15, 5), rawQuery(25, 5, 5, 5), rawQuery(5, 5, 35, 5),
+                   rawQuery(45, 5, 5, 5)}),
+      {PlanStatus::Planned, PlanStatus::OutOfArea, PlanStatus::Planned, PlanStatus::Planned}};
 }
 
 HostileMap emptyAreas() {
@@ -183,21 +186,25 @@ HostileMap emptyAreas() {
   b.area(0, {});
   b.area(0, {Vec2(1, 1)});
   b.area(-5, {Vec2(0, 0), Vec2(1, 1)});
-  return HostileMap{"EmptyAndDegenerateAreas", b.build(),
+  return HostileMap{"EmptyAndDegenerateAreas",
+                    b.build(),
                     withQueries({rawQuery(0, 0, 1, 1), rawQuery(0.5, 0.5, 0, 0)}),
                     {PlanStatus::OutOfArea, PlanStatus::OutOfArea}};
 }
 
 HostileMap emptyReply() {
-  return HostileMap{"EmptyReply", ReplyBuilder().build(),
-                    withQueries({rawQuery(0, 0, 0, 0)}), {PlanStatus::OutOfArea}};
+  return HostileMap{"EmptyReply",
+                    ReplyBuilder().build(),
+                    withQueries({rawQuery(0, 0, 0, 0)}),
+                    {PlanStatus::OutOfArea}};
 }
 
 HostileMap hundredThousandLinks() {
   ReplyBuilder b = cellRow({1, 2});
   for (int k = 0; k < 100000; ++k) b.link(0, 2, Vec2(10, 0.0001 * k), Vec2(10, 10));
   b.link(0, 2, Vec2(10, 0), Vec2(10, 10));
-  return HostileMap{"HundredThousandLinks", b.build(),
+  return HostileMap{"HundredThousandLinks",
+                    b.build(),
                     withQueries({rawQuery(5, 5, 15, 5), rawQuery(15, 5, 5, 5)}),
                     {PlanStatus::Planned, PlanStatus::Planned}};
 }
@@ -209,9 +216,8 @@ HostileMap generatedGrid(const std::string& name, int areaCount, int columns) {
   options.seed = 7;
   options.jitter = 0.1;
   options.maxDensity = 1.0;
-  CycleParams params = withQueries({Query{vertexMeanOf(0), vertexMeanOf(
-                                                              static_cast<std::uint16_t>(
-                                                                  areaCount - 1))}});
+  CycleParams params = withQueries(
+      {Query{vertexMeanOf(0), vertexMeanOf(static_cast<std::uint16_t>(areaCount - 1))}});
   return HostileMap{name, generateGridMap(options), params, {PlanStatus::Planned}};
 }
 
@@ -236,9 +242,9 @@ ZUV::TimedAreaInfo threeCellRow() { return cellRow({1, 2, 3}).build(); }
 
 std::vector<HostileMap> hostileMaps() {
   std::vector<HostileMap> maps;
-  maps.push_back(hugeArea("HundredThousandCornerConvexArea", 1.0,
-                          {PlanStatus::Planned, PlanStatus::Planned, PlanStatus::Planned,
-                           PlanStatus::OutOfArea}));
+  maps.push_back(hugeArea(
+      "HundredThousandCornerConvexArea", 1.0,
+      {PlanStatus::Planned, PlanStatus::Planned, PlanStatus::Planned, PlanStatus::OutOfArea}));
   maps.push_back(hugeArea("HundredThousandCornerStar", 0.5,
                           {PlanStatus::OutOfArea, PlanStatus::OutOfArea, PlanStatus::OutOfArea,
                            PlanStatus::OutOfArea}));
@@ -257,21 +263,20 @@ std::vector<GarbageBody> garbageBodies() {
   const std::vector<std::uint8_t> sound = encodeReply(threeCellRow(), false);
   std::vector<GarbageBody> bodies;
   bodies.push_back(GarbageBody{"Empty", {}, false});
-  bodies.push_back(
-      GarbageBody{"CutInHalf", std::vector<std::uint8_t>(sound.begin(),
-                                                          sound.begin() + sound.size() / 2),
-                  false});
   bodies.push_back(GarbageBody{
-      "CutInLastDouble", std::vector<std::uint8_t>(sound.begin(), sound.end() - 3), false});
+      "CutInHalf", std::vector<std::uint8_t>(sound.begin(), sound.begin() + sound.size() / 2),
+      false});
+  bodies.push_back(GarbageBody{"CutInLastDouble",
+                               std::vector<std::uint8_t>(sound.begin(), sound.end() - 3), false});
   bodies.push_back(GarbageBody{"OtherByteOrder", sound, true});
   // tm, then data's length.
-  bodies.push_back(GarbageBody{"BillionsOfAreas", littleEndianWords({0, 0, 0xFFFFFFF0u, 1, 2}),
-                               false});
+  bodies.push_back(
+      GarbageBody{"BillionsOfAreas", littleEndianWords({0, 0, 0xFFFFFFF0u, 1, 2}), false});
   // tm, one area: id, population, no links, then the corner count.
   bodies.push_back(GarbageBody{
       "BillionsOfCorners", littleEndianWords({0, 0, 1, 7, 0, 0, 0x7FFFFFFFu, 0, 0, 0, 0}), false});
-  bodies.push_back(GarbageBody{
-      "BillionsOfLinks", littleEndianWords({0, 0, 1, 7, 0, 0x40000000u, 5, 0, 0, 0}), false});
+  bodies.push_back(GarbageBody{"BillionsOfLinks",
+                               littleEndianWords({0, 0, 1, 7, 0, 0x40000000u, 5, 0, 0, 0}), false});
   return bodies;
 }
 

@@ -79,8 +79,8 @@ CycleReport runPlanningCycle(const ZUV::TimedAreaInfo& reply, const CycleParams&
   for (const Query& query : params.queries) {
     const Vec2 start = resolvePoint(reply, query.start);
     const Vec2 goal = resolvePoint(reply, query.goal);
-    const PlanResult result = planRoute(planner, start, goal, params.goalHeading,
-                                        params.safetyRadius, params.velocity);
+    const PlanResult result =
+        planRoute(planner, start, goal, params.goalHeading, params.safetyRadius, params.velocity);
     report.statuses.push_back(result.status);
     std::ostringstream log;
     writePlanLog(log, start, goal, result);

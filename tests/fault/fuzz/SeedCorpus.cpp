@@ -34,7 +34,7 @@ std::vector<std::uint8_t> linkedCells(int count, const std::vector<std::uint8_t>
   ByteWriter out;
   out.u8(static_cast<std::uint8_t>(count));
   for (int i = 0; i < count; ++i) {
-    out.u8(0);  // id index + 1
+    out.u8(0);                                 // id index + 1
     out.u8(static_cast<std::uint8_t>(i % 3));  // population
     if (i == 0) {
       out.bytes(shapeOctets);

@@ -85,7 +85,8 @@ std::string ChildProcess::waitForLine(const std::string& prefix, Seconds bound) 
     return false;
   };
   const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(bound);
-  while (!complete() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  while (!complete() && Clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return found;
 }
 

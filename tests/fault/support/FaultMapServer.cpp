@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
   itinerix::GridMapOptions options;
   options.areaCount = 4;
   options.seed = 1;
-  FaultAreaService service(itinerix::generateGridMap(options),
-                           mode == "serve" ? Mode::Serve : mode == "hang" ? Mode::Hang : Mode::Stall);
+  FaultAreaService service(itinerix::generateGridMap(options), mode == "serve"  ? Mode::Serve
+                                                               : mode == "hang" ? Mode::Hang
+                                                                                : Mode::Stall);
   PortableServer::ObjectId_var id = PortableServer::string_to_ObjectId("AreaInfoService");
   poa->activate_object_with_id(id, &service);
   manager->activate();

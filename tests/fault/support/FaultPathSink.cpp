@@ -2,10 +2,9 @@
 // peer that a fault test kills while it is connected. Prints
 // "IOR: <PortService reference>" and runs until killed.
 #include <omniORB4/CORBA.h>
+#include <rtm/InPort.h>
 
 #include <iostream>
-
-#include <rtm/InPort.h>
 
 #include "VEQ.hh"
 #include "common/Orb.h"

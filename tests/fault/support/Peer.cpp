@@ -16,7 +16,8 @@ RTC::ConnectorProfile profile(RTC::PortService_ptr first, RTC::PortService_ptr s
   p.ports.length(CORBA::is_nil(second) ? 1 : 2);
   p.ports[0] = RTC::PortService::_duplicate(first);
   if (!CORBA::is_nil(second)) p.ports[1] = RTC::PortService::_duplicate(second);
-  for (const auto& kv : props) NVUtil::appendStringValue(p.properties, kv.first.c_str(), kv.second.c_str());
+  for (const auto& kv : props)
+    NVUtil::appendStringValue(p.properties, kv.first.c_str(), kv.second.c_str());
   return p;
 }
 
@@ -39,9 +40,9 @@ std::string connectData(RTC::PortService_ptr first, RTC::PortService_ptr second,
 }
 
 std::string connectService(RTC::PortService_ptr servicePort, const std::string& ior) {
-  RTC::ConnectorProfile p =
-      profile(servicePort, RTC::PortService::_nil(),
-              {{"port.port_type", "CorbaPort"}, {"port.ZUV::AreaInfoService.AreaInfoService", ior}});
+  RTC::ConnectorProfile p = profile(
+      servicePort, RTC::PortService::_nil(),
+      {{"port.port_type", "CorbaPort"}, {"port.ZUV::AreaInfoService.AreaInfoService", ior}});
   return connectWith(servicePort, p);
 }
 
@@ -94,12 +95,13 @@ void Peer::connectData(const ItinerixProcess& itinerix) {
   const Props keepAll = {{"dataport.inport.buffer.length", "200000"}};
   const bool connected =
       !fault::connectData(m_startOut.getPortRef(), itinerix.port("start"), "TimedPose2D").empty() &&
-      !fault::connectData(m_goalOut.getPortRef(), itinerix.port("goal"), "TimedPose2DSeq").empty() &&
+      !fault::connectData(m_goalOut.getPortRef(), itinerix.port("goal"), "TimedPose2DSeq")
+           .empty() &&
       !fault::connectData(m_pathIn.getPortRef(), itinerix.port("path"), "TimedPoseVel2DSeq",
-                            keepAll)
+                          keepAll)
            .empty() &&
       !fault::connectData(m_messageIn.getPortRef(), itinerix.port("message"), "TimedString",
-                            keepAll)
+                          keepAll)
            .empty();
   if (!connected) throw std::runtime_error("the peer's data ports did not connect");
 }

@@ -5,13 +5,13 @@
 #ifndef ITINERIX_TESTS_FAULT_SUPPORT_PEER_H
 #define ITINERIX_TESTS_FAULT_SUPPORT_PEER_H
 
-#include <string>
-#include <utility>
-#include <vector>
-
 #include <rtm/InPort.h>
 #include <rtm/OutPort.h>
 #include <rtm/idl/BasicDataTypeSkel.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "VEQ.hh"
@@ -41,8 +41,12 @@ class Peer {
   // Connects all four data ports to the component's.
   void connectData(const ItinerixProcess& itinerix);
 
-  bool sendStart(const VEQ::TimedPose2D& sample) { return m_startOut.write(const_cast<VEQ::TimedPose2D&>(sample)); }
-  bool sendGoal(const VEQ::TimedPose2DSeq& sample) { return m_goalOut.write(const_cast<VEQ::TimedPose2DSeq&>(sample)); }
+  bool sendStart(const VEQ::TimedPose2D& sample) {
+    return m_startOut.write(const_cast<VEQ::TimedPose2D&>(sample));
+  }
+  bool sendGoal(const VEQ::TimedPose2DSeq& sample) {
+    return m_goalOut.write(const_cast<VEQ::TimedPose2DSeq&>(sample));
+  }
 
   // Collects what arrived since the last call.
   void collect();

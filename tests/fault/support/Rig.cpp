@@ -1,8 +1,8 @@
 #include "Rig.h"
 
-#include <omniORB4/Naming.hh>
 #include <signal.h>
 
+#include <omniORB4/Naming.hh>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -68,7 +68,8 @@ void MapServer::start(const std::string& mode) {
       m_dir.path(), "mapserver" + std::to_string(++m_starts));
   const std::string ior = m_process->waitForLine("IOR: ", Seconds(20));
   if (ior.empty()) throw std::runtime_error("map server did not start: " + m_process->error());
-  if (!m_ior.empty() && ior != m_ior) throw std::runtime_error("map server came back as another object");
+  if (!m_ior.empty() && ior != m_ior)
+    throw std::runtime_error("map server came back as another object");
   m_ior = ior;
 }
 

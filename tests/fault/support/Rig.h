@@ -5,12 +5,12 @@
 #ifndef ITINERIX_TESTS_FAULT_SUPPORT_RIG_H
 #define ITINERIX_TESTS_FAULT_SUPPORT_RIG_H
 
+#include <rtm/idl/RTCSkel.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <rtm/idl/RTCSkel.h>
 
 #include "ChildProcess.h"
 
