@@ -58,7 +58,8 @@ double replyMegabytes(const ZUV::TimedAreaInfo& map) {
 // One goal to the planned path; the status that follows must be a success.
 double planOnce(e2e::PlanningRig& rig, Vec2 goal, CORBA::ULong& poses) {
   const Clock::time_point start = Clock::now();
-  if (!rig.peer().sendGoal(goal.x, goal.y, 0)) throw std::runtime_error("the goal was not delivered");
+  if (!rig.peer().sendGoal(goal.x, goal.y, 0))
+    throw std::runtime_error("the goal was not delivered");
   if (!rig.waitForPath(kCycleBound)) throw std::runtime_error("no path arrived:\n" + rig.logs());
   const double elapsed = millisecondsSince(start);
   poses = rig.peer().takePath().data.length();
@@ -75,14 +76,16 @@ SizeResult runSize(RTC::Manager& manager, const SizeRun& run) {
   e2e::RigSettings settings;
   settings.mapFile = dir.path() + "/grid-" + std::to_string(run.areas) + ".json";
   writeMapFile(settings.mapFile, map);
-  settings.itinerixOverrides = {"exec_cxt.periodic.rate: " + std::to_string(static_cast<int>(kRateHz))};
+  settings.itinerixOverrides = {"exec_cxt.periodic.rate: " +
+                                std::to_string(static_cast<int>(kRateHz))};
   e2e::PlanningRig rig(manager, dir, settings);
 
   SizeResult result;
   result.replyMB = replyMegabytes(map);
   const Vec2 start = bench::firstCellCentre(map);
   const Vec2 goal = bench::lastCellCentre(map);
-  if (!rig.peer().sendStart(start.x, start.y)) throw std::runtime_error("the start was not delivered");
+  if (!rig.peer().sendStart(start.x, start.y))
+    throw std::runtime_error("the start was not delivered");
   for (int warmUp = 0; warmUp < 3; ++warmUp) planOnce(rig, goal, result.pathPoses);
 
   std::vector<double> endToEnd;
@@ -96,7 +99,8 @@ SizeResult runSize(RTC::Manager& manager, const SizeRun& run) {
     const Clock::time_point begin = Clock::now();
     ZUV::TimedAreaInfo_var reply = service->getAreaInfo();
     fetch.push_back(millisecondsSince(begin));
-    if (reply->data.length() != map.data.length()) throw std::runtime_error("the served map differs");
+    if (reply->data.length() != map.data.length())
+      throw std::runtime_error("the served map differs");
   }
   result.fetch = e2e::summarise(fetch);
   return result;
@@ -125,15 +129,17 @@ int main(int argc, char** argv) {
   }
   try {
     RTC::Manager& manager = e2e::startPeerManager();
-    std::cout << "| areas | reply | samples | goal to path, median | p90 | getAreaInfo alone, median | p90 | path poses |\n"
+    std::cout << "| areas | reply | samples | goal to path, median | p90 | getAreaInfo alone, "
+                 "median | p90 | path poses |\n"
                  "|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const SizeRun& run : runs) {
       const SizeResult r = runSize(manager, run);
       char reply[32];
       std::snprintf(reply, sizeof reply, "%.2f MB", r.replyMB);
       std::cout << "| " << run.areas << " | " << reply << " | " << r.samples << " | "
-                << ms(r.endToEnd.median) << " | " << ms(r.endToEnd.p90) << " | " << ms(r.fetch.median)
-                << " | " << ms(r.fetch.p90) << " | " << r.pathPoses << " |" << std::endl;
+                << ms(r.endToEnd.median) << " | " << ms(r.endToEnd.p90) << " | "
+                << ms(r.fetch.median) << " | " << ms(r.fetch.p90) << " | " << r.pathPoses << " |"
+                << std::endl;
     }
     manager.shutdown();
   } catch (const std::exception& e) {

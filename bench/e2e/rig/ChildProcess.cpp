@@ -51,7 +51,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, std::string log
   }
   const int forkErrno = errno;
   ::close(log);
-  if (m_pid < 0) throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(forkErrno));
+  if (m_pid < 0)
+    throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(forkErrno));
 }
 
 ChildProcess::~ChildProcess() { stop(Seconds(10)); }
@@ -88,7 +89,8 @@ int ChildProcess::stop(Seconds bound) {
   if (m_pid <= 0 || m_reaped) return m_status;
   ::kill(m_pid, SIGTERM);
   const auto end = deadlineAfter(bound);
-  while (running() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  while (running() && Clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (!m_reaped) {
     ::kill(m_pid, SIGKILL);
     reap(true);
@@ -113,8 +115,8 @@ int freeLoopbackPort() {
 
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                        "/itinerix-e2e.XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/itinerix-e2e.XXXXXX";
   if (::mkdtemp(&pattern[0]) == nullptr) {
     throw std::runtime_error("cannot create " + pattern + ": " + std::strerror(errno));
   }

@@ -13,9 +13,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::vector<std::string> commandLine(const ComponentLaunch& launch, int port) {
-  std::vector<std::string> args = {launch.executable, "-f", launch.configFile,
-                                   "-o", "corba.endpoints: 127.0.0.1:" + std::to_string(port),
-                                   "-o", "naming.enable: NO"};
+  std::vector<std::string> args = {launch.executable,
+                                   "-f",
+                                   launch.configFile,
+                                   "-o",
+                                   "corba.endpoints: 127.0.0.1:" + std::to_string(port),
+                                   "-o",
+                                   "naming.enable: NO"};
   for (const std::string& setting : launch.overrides) {
     args.push_back("-o");
     args.push_back(setting);

@@ -40,8 +40,8 @@ std::vector<std::string> mapServerSettings(const RigSettings& settings) {
 // object, which the connector profile carries under its old-form key.
 CORBA::Object_ptr connectService(CORBA::ORB_ptr orb, RTC::PortService_ptr consumer,
                                  RTC::PortService_ptr provider) {
-  RTC::ConnectorProfile_var profile =
-      CORBA_RTCUtil::create_connector("e2e.AreaInfoService", coil::Properties(), consumer, provider);
+  RTC::ConnectorProfile_var profile = CORBA_RTCUtil::create_connector(
+      "e2e.AreaInfoService", coil::Properties(), consumer, provider);
   if (consumer->connect(profile.inout()) != RTC::RTC_OK) {
     throw std::runtime_error("connecting the AreaInfoService ports refused");
   }

@@ -2,7 +2,6 @@
 // ItinerixComp, each in its own process with its shipped configuration, and
 // with either side held to omniORB's default message limit of 2 MB.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <chrono>
@@ -79,7 +78,8 @@ bool waitForState(ComponentProcess& component, RTC::LifeCycleState wanted, Secon
 void expectCleanExit(ComponentProcess& component) {
   const int status = component.process().stop(kBound);
   const std::string log = component.process().log();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n" << log;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n"
+                                                             << log;
   EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
   EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
 }
@@ -170,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
                   " ERROR: Itinerix0: onExecute threw COMM_FAILURE (COMM_FAILURE_UnMarshalResults, "
                   "completed YES)\n",
                   "MARSHAL(YES,MARSHAL_MessageSizeExceedLimitOnClient) while (un)marshalling"}),
-    [](const ::testing::TestParamInfo<LimitCase>& testCase) { return std::string(testCase.param.name); });
+    [](const ::testing::TestParamInfo<LimitCase>& testCase) {
+      return std::string(testCase.param.name);
+    });
 
 }  // namespace
 }  // namespace e2e
