@@ -80,6 +80,19 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"Sigint", kActiveFromTheStart, SIGINT, kCycleLine}),
     caseName<RunCase>);
 
+TEST(ItinerixComp, RunsOnTheShippedConfigurationWithoutComplaint) {
+  // The naming service is left out: the test has none to offer.
+  ChildProcess child(commandLine({"-f", ITINERIX_RTC_CONF, "-o", "naming.enable:NO", "-o",
+                                  "manager.components.preactivation:Itinerix0"}),
+                     STDERR_FILENO);
+  ASSERT_TRUE(child.readUntil(kCycleLine, kDeadline)) << child.text();
+  const int status = child.terminate(SIGTERM, kDeadline);
+  ASSERT_TRUE(WIFEXITED(status)) << child.text();
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(child.text().find(" WARN: "), std::string::npos) << child.text();
+  EXPECT_EQ(child.text().find(" ERROR: "), std::string::npos) << child.text();
+}
+
 TEST(ItinerixComp, AbortsWhenTheComponentCannotBeCreated) {
   // An execution context type the middleware does not know fails the creation.
   ChildProcess child(commandLine({"-o", "exec_cxt.periodic.type:NoSuchContext"}), STDERR_FILENO);
