@@ -28,7 +28,7 @@ namespace {
 using namespace itinerix;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kRateHz = 1000;
+constexpr int kRateHz = 1000;
 const e2e::Seconds kCycleBound(30);
 
 struct SizeRun {
@@ -55,19 +55,23 @@ double replyMegabytes(const ZUV::TimedAreaInfo& map) {
   return static_cast<double>(stream.bufSize()) / 1e6;
 }
 
+struct Cycle {
+  double milliseconds;
+  CORBA::ULong pathPoses;
+};
+
 // One goal to the planned path; the status that follows must be a success.
-double planOnce(e2e::PlanningRig& rig, Vec2 goal, CORBA::ULong& poses) {
+Cycle planOnce(e2e::PlanningRig& rig, Vec2 goal) {
   const Clock::time_point start = Clock::now();
   if (!rig.peer().sendGoal(goal.x, goal.y, 0))
     throw std::runtime_error("the goal was not delivered");
   if (!rig.waitForPath(kCycleBound)) throw std::runtime_error("no path arrived:\n" + rig.logs());
-  const double elapsed = millisecondsSince(start);
-  poses = rig.peer().takePath().data.length();
+  const Cycle cycle{millisecondsSince(start), rig.peer().takePath().data.length()};
   const std::string status = rig.waitForStatus(kCycleBound);
   if (status != "Itinerix:SUCCESS") {
     throw std::runtime_error("status \"" + status + "\" instead of a success:\n" + rig.logs());
   }
-  return elapsed;
+  return cycle;
 }
 
 SizeResult runSize(RTC::Manager& manager, const SizeRun& run) {
@@ -76,8 +80,7 @@ SizeResult runSize(RTC::Manager& manager, const SizeRun& run) {
   e2e::RigSettings settings;
   settings.mapFile = dir.path() + "/grid-" + std::to_string(run.areas) + ".json";
   writeMapFile(settings.mapFile, map);
-  settings.itinerixOverrides = {"exec_cxt.periodic.rate: " +
-                                std::to_string(static_cast<int>(kRateHz))};
+  settings.itinerixOverrides = {"exec_cxt.periodic.rate: " + std::to_string(kRateHz)};
   e2e::PlanningRig rig(manager, dir, settings);
 
   SizeResult result;
@@ -86,10 +89,14 @@ SizeResult runSize(RTC::Manager& manager, const SizeRun& run) {
   const Vec2 goal = bench::lastCellCentre(map);
   if (!rig.peer().sendStart(start.x, start.y))
     throw std::runtime_error("the start was not delivered");
-  for (int warmUp = 0; warmUp < 3; ++warmUp) planOnce(rig, goal, result.pathPoses);
+  for (int warmUp = 0; warmUp < 3; ++warmUp) planOnce(rig, goal);
 
   std::vector<double> endToEnd;
-  for (int k = 0; k < run.samples; ++k) endToEnd.push_back(planOnce(rig, goal, result.pathPoses));
+  for (int k = 0; k < run.samples; ++k) {
+    const Cycle cycle = planOnce(rig, goal);
+    endToEnd.push_back(cycle.milliseconds);
+    result.pathPoses = cycle.pathPoses;
+  }
   result.endToEnd = e2e::summarise(endToEnd);
   result.samples = run.samples;
 
@@ -117,12 +124,14 @@ std::string ms(double value) {
 int main(int argc, char** argv) {
   std::vector<SizeRun> runs = {{1000, 200}, {100000, 30}};
   if (argc == 3 && std::string(argv[1]) == "--samples") {
-    const int samples = std::atoi(argv[2]);
-    if (samples <= 0) {
-      std::cerr << "e2e_bench: --samples wants a positive count, got \"" << argv[2] << "\"\n";
+    char* end = nullptr;
+    const long samples = std::strtol(argv[2], &end, 10);
+    if (*argv[2] == '\0' || *end != '\0' || samples <= 0 || samples > 100000) {
+      std::cerr << "e2e_bench: --samples wants a count from 1 to 100000, got \"" << argv[2]
+                << "\"\n";
       return 2;
     }
-    for (SizeRun& run : runs) run.samples = samples;
+    for (SizeRun& run : runs) run.samples = static_cast<int>(samples);
   } else if (argc != 1) {
     std::cerr << "usage: e2e_bench [--samples N]\n";
     return 2;
