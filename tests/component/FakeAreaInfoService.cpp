@@ -1,5 +1,7 @@
 #include "FakeAreaInfoService.h"
 
+#include <utility>
+
 namespace itinerix::test {
 
 void FakeAreaInfoService::serve(const ZUV::TimedAreaInfo& map) {
@@ -11,6 +13,11 @@ void FakeAreaInfoService::serve(const ZUV::TimedAreaInfo& map) {
 void FakeAreaInfoService::failWithTransient() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_failing = true;
+}
+
+void FakeAreaInfoService::scriptExistence(std::deque<bool> gone) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_scriptedGone = std::move(gone);
 }
 
 int FakeAreaInfoService::areaInfoCalls() const {
@@ -35,7 +42,10 @@ ZUV::TimedAreaInfo* FakeAreaInfoService::getAreaInfo() {
 CORBA::Boolean FakeAreaInfoService::_non_existent() {
   std::lock_guard<std::mutex> lock(m_mutex);
   ++m_existenceQueries;
-  return false;
+  if (m_scriptedGone.empty()) return false;
+  const bool gone = m_scriptedGone.front();
+  m_scriptedGone.pop_front();
+  return gone;
 }
 
 }  // namespace itinerix::test

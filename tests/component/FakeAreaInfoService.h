@@ -5,6 +5,7 @@
 
 #include <rtm/RTC.h>
 
+#include <deque>
 #include <mutex>
 
 #include "ZUV.hh"
@@ -18,6 +19,9 @@ class FakeAreaInfoService : public virtual POA_ZUV::AreaInfoService,
   void serve(const ZUV::TimedAreaInfo& map);
   // Every later getAreaInfo raises CORBA::TRANSIENT until serve() is called.
   void failWithTransient();
+  // The next existence queries answer these values in order (true: the
+  // object is gone); later ones answer that it exists.
+  void scriptExistence(std::deque<bool> gone);
 
   int areaInfoCalls() const;
   // Existence queries reach the servant once per planning cycle of a
@@ -31,6 +35,7 @@ class FakeAreaInfoService : public virtual POA_ZUV::AreaInfoService,
   mutable std::mutex m_mutex;
   ZUV::TimedAreaInfo m_map;
   bool m_failing = false;
+  std::deque<bool> m_scriptedGone;
   int m_areaInfoCalls = 0;
   int m_existenceQueries = 0;
 };

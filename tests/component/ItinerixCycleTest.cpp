@@ -17,6 +17,7 @@ namespace {
 
 const char* const kNotConnected = "Service port is not conected with service provider.\n";
 const char* const kNotActivated = "Service provider is not activated.\n";
+const std::string kOutOfArea = "Generated no waypoints (Coordinate is out of area)\n";
 
 std::string planStart(const char* start, const char* goal) {
   return std::string("Compute Global Path from ( ") + start + " ) to ( " + goal + " ).\n";
@@ -251,8 +252,6 @@ TEST_P(ItinerixFailure, PublishesAnEmptyPathAndFailed) {
   EXPECT_STREQ(m_statuses[0].data, "Itinerix:FAILED");
 }
 
-const std::string kOutOfArea = "Generated no waypoints (Coordinate is out of area)\n";
-
 INSTANTIATE_TEST_SUITE_P(Failures, ItinerixFailure,
                          ::testing::Values(FailureCase{"StartOutsideEveryArea",
                                                        lShapedMap(),
@@ -341,6 +340,43 @@ TEST_F(ItinerixCycle, RemoteExceptionPutsTheComponentIntoErrorUntilReset) {
   ASSERT_TRUE(waitForStatuses(1));
   EXPECT_EQ(m_stderr->sinceMark(), kLShapedLog);
   EXPECT_STREQ(m_statuses[0].data, "Itinerix:SUCCESS");
+}
+
+// Cycles run one at a time, on the test's tick.
+class ItinerixTicked : public ItinerixFixture {
+ protected:
+  ItinerixTicked()
+      : ItinerixFixture(
+            "Itinerix?exec_cxt.periodic.type=ExtTrigExecutionContext"
+            "&exec_cxt.sync_transition=NO") {}
+
+  bool activateItinerix() override {
+    ownedContext(itinerix())->activate_component(itinerix());
+    tick();
+    return stateOf(itinerix()) == RTC::ACTIVE_STATE;
+  }
+
+  // Returns when the cycle has ended.
+  void tick() {
+    const RTC::ExecutionContext_var context = ownedContext(itinerix());
+    OpenRTM::ExtTrigExecutionContextService::_narrow(context.in())->tick();
+  }
+};
+
+TEST_F(ItinerixTicked, ServiceGoneBeforeTheFetchFailsWithoutCallingIt) {
+  service().serve(lShapedMap());
+  sendStart(5, 5);
+  sendGoals({{15, 15, 1.0}});
+  // There when the cycle starts, gone when the map is to be fetched.
+  service().scriptExistence({false, true});
+  tick();
+  collect();
+  EXPECT_EQ(m_stderr->sinceMark(), planStart("5, 5", "15, 15") + kNotActivated + kOutOfArea);
+  ASSERT_EQ(m_paths.size(), 1U);
+  EXPECT_EQ(m_paths[0].data.length(), 0U);
+  ASSERT_EQ(m_statuses.size(), 1U);
+  EXPECT_STREQ(m_statuses[0].data, "Itinerix:FAILED");
+  EXPECT_EQ(service().areaInfoCalls(), 0);
 }
 
 }  // namespace

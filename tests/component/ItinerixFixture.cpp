@@ -65,7 +65,7 @@ void ItinerixFixture::SetUp() {
   m_stderr = std::make_unique<StderrCapture>();
   m_peer = createTestPeer(manager);
   m_peerRef = m_peer->getObjRef();
-  m_component = manager.createComponent("Itinerix");
+  m_component = manager.createComponent(m_componentArgs.c_str());
   ASSERT_NE(m_component, nullptr);
   m_itinerix = m_component->getObjRef();
 
@@ -87,9 +87,11 @@ void ItinerixFixture::SetUp() {
   }
   connectService();
   ASSERT_TRUE(activate(m_peerRef));
-  ASSERT_TRUE(activate(m_itinerix));
+  ASSERT_TRUE(activateItinerix());
   m_stderr->mark();
 }
+
+bool ItinerixFixture::activateItinerix() { return activate(m_itinerix); }
 
 void ItinerixFixture::TearDown() {
   if (!CORBA::is_nil(m_itinerix)) m_itinerix->exit();

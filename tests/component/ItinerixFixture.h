@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StderrCapture.h"
@@ -24,7 +25,13 @@ RTC::Manager& testManager();
 
 class ItinerixFixture : public ::testing::Test {
  protected:
+  // componentArgs: the createComponent argument for Itinerix.
+  explicit ItinerixFixture(std::string componentArgs = "Itinerix")
+      : m_componentArgs(std::move(componentArgs)) {}
+
   void SetUp() override;
+  // Brings the hosted Itinerix into the active state.
+  virtual bool activateItinerix();
   void TearDown() override;
 
   RTC::RTObject_ptr itinerix() const { return m_itinerix; }
@@ -56,6 +63,7 @@ class ItinerixFixture : public ::testing::Test {
   std::vector<RTC::TimedString> m_statuses;
 
  private:
+  const std::string m_componentArgs;
   RTC::RTObject_impl* m_component = nullptr;
   RTC::RTObject_ptr m_itinerix = RTC::RTObject::_nil();
   TestPeer* m_peer = nullptr;
