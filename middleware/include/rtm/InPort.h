@@ -8,7 +8,7 @@
 
 #include "ports/BufferPolicy.h"
 #include "ports/DataTypeName.h"
-#include "ports/InPortReceiver.h"
+#include "ports/InPortBuffer.h"
 
 namespace RTC {
 
@@ -22,16 +22,16 @@ class InPort : public InPortBase {
       : InPortBase(name, ports::dataTypeNameOf<DataType>()), m_value(value) {}
   ~InPort() override {}
 
-  // The oldest unread sample of the first connector into the bound
-  // variable. Under the default readback policy an empty buffer that has
+  // The oldest unread sample of the port's buffer, which every connector
+  // feeds, into the bound variable. Under the default readback policy an empty buffer that has
   // delivered before gives its last sample again. False (variable
   // unchanged) without connector, on an empty buffer that never delivered or
   // under do_nothing, and on a block timeout.
   bool read() override {
-    const std::shared_ptr<ports::InPortReceiver> receiver = firstReceiver();
-    if (!receiver) return false;
-    auto& buffer = static_cast<ports::InPortBuffer<DataType>&>(*receiver);
-    return buffer.read(m_value) == ports::BufferResult::Ok;
+    const std::shared_ptr<ports::InPortBufferBase> buffer = connectedBuffer();
+    if (!buffer) return false;
+    auto& typed = static_cast<ports::InPortBuffer<DataType>&>(*buffer);
+    return typed.read(m_value) == ports::BufferResult::Ok;
   }
 
   void operator>>(DataType& rhs) {
@@ -42,7 +42,7 @@ class InPort : public InPortBase {
   virtual const char* name() { return getName(); }
 
  protected:
-  std::shared_ptr<ports::InPortReceiver> createReceiver(const coil::Properties& conf) override {
+  std::shared_ptr<ports::InPortBufferBase> createBuffer(const coil::Properties& conf) override {
     return std::make_shared<ports::InPortBuffer<DataType>>(getName(),
                                                            ports::bufferPolicyFrom(conf, rtclog));
   }

@@ -1,6 +1,7 @@
-// The type-independent part of an InPort: connectors that each get their own
-// buffer, and an InPortCdr object (push) or the peer's OutPortCdr (pull); the
-// advertised profile; the connection checks.
+// The type-independent part of an InPort: one receive buffer that all
+// connectors feed, connectors that each have their byte order and an
+// InPortCdr object (push) or the peer's OutPortCdr (pull); the advertised
+// profile; the connection checks.
 #ifndef RTM_INPORTBASE_H
 #define RTM_INPORTBASE_H
 
@@ -17,35 +18,35 @@
 
 namespace RTC {
 namespace ports {
-class InPortReceiver;
+class InPortBufferBase;
 }
 
 class InPortBase : public PortBase {
  public:
   InPortBase(const char* name, const ports::DataTypeName& dataType);
-  // shutdownPort()
+  // shutdownPort(), then closes the buffer.
   ~InPortBase() override;
 
   // The port's options (port.inport.<name>.* over port.inport.dataport.*):
-  // the base of every connector's buffer settings, also advertised.
+  // the base of the buffer settings, also advertised.
   void init(coil::Properties& prop);
 
-  // Whether the first connector's buffer holds an unread sample; false
-  // without connector.
+  // Whether the port's buffer holds an unread sample, whichever connector
+  // brought it; false without connector.
   virtual bool isNew();
-  // True without connector or when the first connector's buffer holds no
-  // unread sample.
+  // True without connector or when the port's buffer holds no unread sample.
   virtual bool isEmpty();
-  // The oldest unread sample of the first connector into the bound variable.
+  // The oldest unread sample of the port's buffer into the bound variable.
   virtual bool read() = 0;
 
  protected:
-  // A fresh typed buffer for one connector, shaped by conf.
-  virtual std::shared_ptr<ports::InPortReceiver> createReceiver(const coil::Properties& conf) = 0;
-  // The first connector's buffer (null without connector). For a pull
-  // connector whose buffer holds nothing unread, one sample is fetched from
-  // the peer first.
-  std::shared_ptr<ports::InPortReceiver> firstReceiver();
+  // The port's typed buffer, shaped by conf; called once, by the first
+  // connection.
+  virtual std::shared_ptr<ports::InPortBufferBase> createBuffer(const coil::Properties& conf) = 0;
+  // The port's buffer, null without connector. When it holds nothing
+  // unread, the pull connectors are asked in connection order for one
+  // sample until one delivers.
+  std::shared_ptr<ports::InPortBufferBase> connectedBuffer();
 
   void prepareConnect(ConnectorProfile& profile) override;
   ReturnCode_t publishInterfaces(ConnectorProfile& profile) override;
@@ -56,11 +57,17 @@ class InPortBase : public PortBase {
   struct Connector;
   std::shared_ptr<Connector> findConnector(const std::string& id) const;
   std::size_t connectorCount() const;
+  std::shared_ptr<ports::InPortBufferBase> bufferFor(const coil::Properties& conf);
+  void fetchPulled(const std::vector<std::shared_ptr<Connector>>& connectors);
   void release(Connector& connector);
 
   const ports::DataTypeName m_dataType;
   mutable std::mutex m_connectorsMutex;
   std::vector<std::shared_ptr<Connector>> m_connectors;  // in connection order
+  // Made by the first connection from the port's buffer.* options overlaid
+  // by that connector's dataport.buffer.* and dataport.inport.buffer.*;
+  // kept, with what it holds, for the port's lifetime.
+  std::shared_ptr<ports::InPortBufferBase> m_buffer;
 };
 
 }  // namespace RTC

@@ -6,6 +6,7 @@
 #include "common/ExceptionText.h"
 #include "ports/ConnectorList.h"
 #include "ports/DataConnection.h"
+#include "ports/InPortBuffer.h"
 #include "ports/InPortCdrProvider.h"
 #include "ports/InPortReceiver.h"
 #include "ports/OutPortCdrConsumer.h"
@@ -33,9 +34,9 @@ OpenRTM::OutPortCdr_ptr peerOutPort(const ConnectorProfile& profile, std::string
 
 }  // namespace
 
-// Every connector has its receiver (buffer). A push connector also has the
-// InPortCdr object peers put into; a pull connector the peer's OutPortCdr
-// it gets from (set by subscribe).
+// Every connector has its receiver into the port's buffer. A push connector
+// also has the InPortCdr object peers put into; a pull connector the peer's
+// OutPortCdr it gets from (set by subscribe).
 struct InPortBase::Connector {
   std::string id;
   std::shared_ptr<ports::InPortReceiver> receiver;
@@ -53,35 +54,50 @@ InPortBase::InPortBase(const char* name, const ports::DataTypeName& dataType)
   setProperty("dataport.interface_type", ports::kInterfaceTypes);
 }
 
-InPortBase::~InPortBase() { shutdownPort(); }
+InPortBase::~InPortBase() {
+  shutdownPort();
+  std::lock_guard<std::mutex> lock(m_connectorsMutex);
+  if (m_buffer) m_buffer->close();
+}
 
 void InPortBase::init(coil::Properties& prop) { adoptOptions(prop); }
 
 bool InPortBase::isNew() {
-  const std::shared_ptr<ports::InPortReceiver> receiver = firstReceiver();
-  return receiver && receiver->hasUnread();
+  const std::shared_ptr<ports::InPortBufferBase> buffer = connectedBuffer();
+  return buffer && buffer->hasUnread();
 }
 
 bool InPortBase::isEmpty() { return !isNew(); }
 
-std::shared_ptr<ports::InPortReceiver> InPortBase::firstReceiver() {
-  std::shared_ptr<Connector> first;
-  std::shared_ptr<ports::OutPortCdrConsumer> pull;
+std::shared_ptr<ports::InPortBufferBase> InPortBase::connectedBuffer() {
+  std::vector<std::shared_ptr<Connector>> connectors;
+  std::shared_ptr<ports::InPortBufferBase> buffer;
   {
     std::lock_guard<std::mutex> lock(m_connectorsMutex);
     if (m_connectors.empty()) return nullptr;
-    first = m_connectors.front();
-    pull = first->pull;
+    connectors = m_connectors;
+    buffer = m_buffer;
   }
-  // A pull connector asks its peer for one sample whenever it has none
-  // unread; no lock is held across the call.
-  if (pull && !first->lost && !first->receiver->hasUnread() &&
-      pull->fetchInto(*first->receiver) == DataPortStatus::CONNECTION_LOST &&
-      !first->lost.exchange(true)) {
-    RTC_WARN(("connector %s: the peer is lost; dropping the connector", first->id.c_str()));
-    disconnectLater(first->id);
+  if (!buffer->hasUnread()) fetchPulled(connectors);
+  return buffer;
+}
+
+// No lock is held across the gets.
+void InPortBase::fetchPulled(const std::vector<std::shared_ptr<Connector>>& connectors) {
+  for (const std::shared_ptr<Connector>& connector : connectors) {
+    std::shared_ptr<ports::OutPortCdrConsumer> pull;
+    {
+      std::lock_guard<std::mutex> lock(m_connectorsMutex);
+      pull = connector->pull;
+    }
+    if (!pull || connector->lost) continue;
+    const DataPortStatus::Enum status = pull->fetchInto(*connector->receiver);
+    if (status == DataPortStatus::PORT_OK) return;
+    if (status == DataPortStatus::CONNECTION_LOST && !connector->lost.exchange(true)) {
+      RTC_WARN(("connector %s: the peer is lost; dropping the connector", connector->id.c_str()));
+      disconnectLater(connector->id);
+    }
   }
-  return first->receiver;
 }
 
 std::shared_ptr<InPortBase::Connector> InPortBase::findConnector(const std::string& id) const {
@@ -100,8 +116,8 @@ ReturnCode_t InPortBase::publishInterfaces(ConnectorProfile& profile) {
   std::string why;
   auto connector = std::make_shared<Connector>();
   connector->id = id;
-  connector->receiver =
-      createReceiver(ports::connectorConf(options(), profile, ports::DataPortSide::In));
+  connector->receiver = std::make_shared<ports::InPortReceiver>(
+      bufferFor(ports::connectorConf(options(), profile, ports::DataPortSide::In)));
   if (flow == ports::Dataflow::Push) {
     // The POA owns the servant once active; our count is dropped either way.
     auto* servant = new ports::InPortCdrProvider(connector->receiver);
@@ -169,6 +185,12 @@ void InPortBase::unsubscribeInterfaces(const ConnectorProfile& profile) {
 std::size_t InPortBase::connectorCount() const {
   std::lock_guard<std::mutex> lock(m_connectorsMutex);
   return m_connectors.size();
+}
+
+std::shared_ptr<ports::InPortBufferBase> InPortBase::bufferFor(const coil::Properties& conf) {
+  std::lock_guard<std::mutex> lock(m_connectorsMutex);
+  if (!m_buffer) m_buffer = createBuffer(conf);
+  return m_buffer;
 }
 
 void InPortBase::release(Connector& connector) {

@@ -1,6 +1,6 @@
 // The OpenRTM::InPortCdr object of one InPort connector. The POA owns it;
 // it holds the connector's receiver, so a put still in progress when the
-// connector goes away finds a valid (closed) buffer.
+// connector goes away finds a valid (closed) receiver.
 #ifndef RTM_SRC_PORTS_INPORTCDRPROVIDER_H
 #define RTM_SRC_PORTS_INPORTCDRPROVIDER_H
 

@@ -1,26 +1,21 @@
 #include "ports/InPortReceiver.h"
 
+#include <utility>
+
 namespace RTC {
 namespace ports {
 
-DataPortStatus::Enum InPortReceiver::refuse(const std::string& why) const {
-  RTC_WARN(("refused a sample that does not decode (%s byte order): %s", toString(byteOrder()),
-            why.c_str()));
-  return DataPortStatus::PORT_ERROR;
+InPortReceiver::InPortReceiver(std::shared_ptr<InPortBufferBase> buffer)
+    : m_buffer(std::move(buffer)) {}
+
+DataPortStatus::Enum InPortReceiver::receive(const unsigned char* data, std::size_t length) {
+  if (m_closed) return DataPortStatus::PORT_ERROR;
+  return m_buffer->receive(data, length, m_order.load(), m_closed);
 }
 
-DataPortStatus::Enum InPortReceiver::statusOf(BufferResult result) {
-  switch (result) {
-    case BufferResult::Ok:
-      return DataPortStatus::PORT_OK;
-    case BufferResult::Full:
-      return DataPortStatus::BUFFER_FULL;
-    case BufferResult::Timeout:
-      return DataPortStatus::BUFFER_TIMEOUT;
-    case BufferResult::Empty:
-      break;
-  }
-  return DataPortStatus::PORT_ERROR;
+void InPortReceiver::close() {
+  m_closed = true;
+  m_buffer->wakeWriters();
 }
 
 }  // namespace ports

@@ -4,6 +4,7 @@
 #ifndef RTM_SRC_PORTS_RINGBUFFER_H
 #define RTM_SRC_PORTS_RINGBUFFER_H
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -27,6 +28,14 @@ class RingBuffer {
   // Full: "do_nothing" and no room; the sample is dropped.
   // Timeout: "block" and no room within the write timeout, or closed.
   BufferResult write(T&& value) {
+    static const std::atomic<bool> kNeverAbandoned{false};
+    return write(std::move(value), kNeverAbandoned);
+  }
+
+  // As write(value), but a "block" wait also ends (Timeout) once abandoned
+  // is set and wakeWriters() has been called: one writer of a buffer that
+  // several writers share gives up without closing the buffer.
+  BufferResult write(T&& value, const std::atomic<bool>& abandoned) {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_samples.size() >= m_policy.length) {
       switch (m_policy.full) {
@@ -38,8 +47,8 @@ class RingBuffer {
         case FullPolicy::Block:
           if (!m_notFull.wait_for(
                   lock, m_policy.writeTimeout,
-                  [this] { return m_closed || m_samples.size() < m_policy.length; }) ||
-              m_closed) {
+                  [&] { return m_closed || abandoned || m_samples.size() < m_policy.length; }) ||
+              m_closed || abandoned) {
             return BufferResult::Timeout;
           }
           break;
@@ -85,6 +94,12 @@ class RingBuffer {
   std::size_t unread() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_samples.size();
+  }
+
+  // Wakes the blocked writers so that they look at their abandoned flag.
+  void wakeWriters() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_notFull.notify_all();
   }
 
   // Wakes every blocked reader and writer; later blocking calls return at once.

@@ -6,17 +6,20 @@
 
 #include "DataPortPair.h"
 #include "FakeInPortCdr.h"
+#include "InPortCdrAccess.h"
 #include "OrbEnvironment.h"
 #include "Samples.h"
 #include "ports/CdrCodec.h"
 
 namespace {
 
+using porttest::asCdrData;
 using porttest::connectorCount;
 using porttest::DataPortPair;
 using porttest::dataProps;
 using porttest::FakeBehaviour;
 using porttest::FakeInPortCdr;
+using porttest::inPortCdrOf;
 using porttest::LogCapture;
 using porttest::Props;
 using porttest::stringValue;
@@ -170,19 +173,6 @@ TEST(DataPortConnect, APortThatIsNotInTheListRefusesNotifyConnect) {
 }
 
 // ---- garbage on the transport -------------------------------------------
-
-OpenRTM::InPortCdr_ptr inPortCdrOf(const RTC::ConnectorProfile& p) {
-  CORBA::Object_var obj = testorb::orb()->string_to_object(
-      stringValue(p.properties, "dataport.corba_cdr.inport_ior").c_str());
-  return OpenRTM::InPortCdr::_narrow(obj);
-}
-
-OpenRTM::CdrData asCdrData(const CdrBytes& bytes) {
-  OpenRTM::CdrData data(static_cast<CORBA::ULong>(bytes.size()));
-  data.length(static_cast<CORBA::ULong>(bytes.size()));
-  std::copy(bytes.begin(), bytes.end(), data.get_buffer());
-  return data;
-}
 
 struct GarbageCase {
   const char* name;
