@@ -24,8 +24,10 @@ constexpr double kGoalY = 15;
 
 class ComponentFault : public testing::Test {
  protected:
-  void start(const std::string& serverMode, const std::vector<std::string>& overrides = {}) {
-    m_server = std::make_unique<MapServer>(m_dir, serverMode);
+  // map: empty for the 2 x 2 grid, or a hostile map of the fuzz suite.
+  void start(const std::string& serverMode, const std::vector<std::string>& overrides = {},
+             const std::string& map = "") {
+    m_server = std::make_unique<MapServer>(m_dir, serverMode, map);
     m_itinerix = std::make_unique<ItinerixProcess>(m_dir, m_names, overrides);
     m_peer = std::make_unique<Peer>();
     m_peer->connectData(*m_itinerix);

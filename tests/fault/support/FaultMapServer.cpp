@@ -1,10 +1,11 @@
 // The area-map server of the fault tests: a 2 x 2 grid of 10 x 10 cells (ids
-// 1..4, generated) behind a persistent object reference, so that a server
-// killed and started again on the same port is the same object to the
-// component. It prints "IOR: <reference>" once it serves, and "call: <n>"
-// when the n-th getAreaInfo call arrives, before it answers.
+// 1..4, generated), or one of the fuzz suite's hostile maps, behind a
+// persistent object reference, so that a server killed and started again on
+// the same port is the same object to the component. It prints
+// "IOR: <reference>" once it serves, and "call: <n>" when the n-th
+// getAreaInfo call arrives, before it answers.
 //
-//   FaultMapServer <port> serve|hang|stall
+//   FaultMapServer <port> serve|hang|stall [<hostile map name>]
 //     serve  answers at once
 //     hang   never answers (the call stays open until the process dies)
 //     stall  answers after 3 s (a window to kill it in the middle of a call)
@@ -16,7 +17,9 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <utility>
 
+#include "HostileMaps.h"
 #include "MapGenerator.h"
 #include "ZUV.hh"
 
@@ -48,16 +51,38 @@ class FaultAreaService : public virtual POA_ZUV::AreaInfoService {
   std::atomic<int> m_calls{0};
 };
 
+ZUV::TimedAreaInfo gridMap() {
+  itinerix::GridMapOptions options;
+  options.areaCount = 4;
+  options.seed = 1;
+  return itinerix::generateGridMap(options);
+}
+
+// The named hostile map; false when there is none of that name.
+bool hostileMap(const std::string& name, ZUV::TimedAreaInfo& map) {
+  for (itinerix::fuzz::HostileMap& hostile : itinerix::fuzz::hostileMaps()) {
+    if (hostile.name == name) {
+      map = hostile.reply;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string mode = argc == 3 ? argv[2] : "";
-  if (mode != "serve" && mode != "hang" && mode != "stall") {
-    std::cerr << "usage: FaultMapServer <port> serve|hang|stall\n";
+  const std::string mode = argc >= 3 ? argv[2] : "";
+  ZUV::TimedAreaInfo map = gridMap();
+  if ((mode != "serve" && mode != "hang" && mode != "stall") || argc > 4 ||
+      (argc == 4 && !hostileMap(argv[3], map))) {
+    std::cerr << "usage: FaultMapServer <port> serve|hang|stall [<hostile map name>]\n";
     return 2;
   }
   const std::string endPoint = std::string("giop:tcp:127.0.0.1:") + argv[1];
-  const char* orbOptions[][2] = {{"endPoint", endPoint.c_str()}, {nullptr, nullptr}};
+  // Hostile maps reach several MB; the default limit is 2 MB.
+  const char* orbOptions[][2] = {
+      {"endPoint", endPoint.c_str()}, {"giopMaxMsgSize", "67108864"}, {nullptr, nullptr}};
   int orbArgc = 1;
   CORBA::ORB_var orb = CORBA::ORB_init(orbArgc, argv, "omniORB4", orbOptions);
   CORBA::Object_var rootObject = orb->resolve_initial_references("RootPOA");
@@ -73,12 +98,9 @@ int main(int argc, char** argv) {
   PortableServer::POA_var poa = root->create_POA("maps", manager, policies);
   for (CORBA::ULong i = 0; i < policies.length(); ++i) policies[i]->destroy();
 
-  itinerix::GridMapOptions options;
-  options.areaCount = 4;
-  options.seed = 1;
-  FaultAreaService service(itinerix::generateGridMap(options), mode == "serve"  ? Mode::Serve
-                                                               : mode == "hang" ? Mode::Hang
-                                                                                : Mode::Stall);
+  FaultAreaService service(std::move(map), mode == "serve"  ? Mode::Serve
+                                           : mode == "hang" ? Mode::Hang
+                                                            : Mode::Stall);
   PortableServer::ObjectId_var id = PortableServer::string_to_ObjectId("AreaInfoService");
   poa->activate_object_with_id(id, &service);
   manager->activate();

@@ -55,17 +55,18 @@ NameServer::NameServer(const TempDir& dir) : m_port(freePort()) {
   if (!up) throw std::runtime_error("omniNames did not start: " + m_process->error());
 }
 
-MapServer::MapServer(const TempDir& dir, std::string mode)
-    : m_dir(dir), m_mode(std::move(mode)), m_port(freePort()) {
+MapServer::MapServer(const TempDir& dir, std::string mode, std::string map)
+    : m_dir(dir), m_mode(std::move(mode)), m_map(std::move(map)), m_port(freePort()) {
   start();
 }
 
 void MapServer::start(const std::string& mode) {
   if (!mode.empty()) m_mode = mode;
   m_process.reset();
-  m_process = std::make_unique<ChildProcess>(
-      std::vector<std::string>{FAULT_MAP_SERVER_EXECUTABLE, std::to_string(m_port), m_mode},
-      m_dir.path(), "mapserver" + std::to_string(++m_starts));
+  std::vector<std::string> args = {FAULT_MAP_SERVER_EXECUTABLE, std::to_string(m_port), m_mode};
+  if (!m_map.empty()) args.push_back(m_map);
+  m_process =
+      std::make_unique<ChildProcess>(args, m_dir.path(), "mapserver" + std::to_string(++m_starts));
   const std::string ior = m_process->waitForLine("IOR: ", Seconds(20));
   if (ior.empty()) throw std::runtime_error("map server did not start: " + m_process->error());
   if (!m_ior.empty() && ior != m_ior)

@@ -32,7 +32,9 @@ class NameServer {
 // One FaultMapServer; start() again after kill() serves the same reference.
 class MapServer {
  public:
-  MapServer(const TempDir& dir, std::string mode);
+  // mode: serve|hang|stall; map: empty for the 2 x 2 grid, or the name of a
+  // hostile map of the fuzz suite.
+  MapServer(const TempDir& dir, std::string mode, std::string map = "");
   // Starts again (after kill) in the given mode, or the last one.
   void start(const std::string& mode = "");
   void kill();
@@ -44,6 +46,7 @@ class MapServer {
  private:
   const TempDir& m_dir;
   std::string m_mode;
+  std::string m_map;
   int m_port;
   int m_starts = 0;
   std::string m_ior;
