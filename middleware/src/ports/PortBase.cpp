@@ -32,6 +32,17 @@ CORBA::Long indexOf(const PortServiceList& ports, PortService_ptr self) {
   return kNotListed;
 }
 
+// A port listed twice would send the notify_connect chain round for ever.
+bool listsAPortTwice(const PortServiceList& ports) {
+  for (CORBA::ULong i = 0; i < ports.length(); ++i) {
+    if (CORBA::is_nil(ports[i])) continue;
+    for (CORBA::ULong j = i + 1; j < ports.length(); ++j) {
+      if (!CORBA::is_nil(ports[j]) && ports[j]->_is_equivalent(ports[i])) return true;
+    }
+  }
+  return false;
+}
+
 CORBA::Long findProfile(const ConnectorProfileList& list, const char* id) {
   for (CORBA::ULong i = 0; i < list.length(); ++i) {
     if (std::string(list[i].connector_id.in()) == id) return static_cast<CORBA::Long>(i);
@@ -168,6 +179,10 @@ ReturnCode_t PortBase::connect(ConnectorProfile& connector_profile) {
     RTC_ERROR_STR("connect refused: the connector profile lists no first port");
     return BAD_PARAMETER;
   }
+  if (listsAPortTwice(connector_profile.ports)) {
+    RTC_ERROR_STR("connect refused: the connector profile lists a port more than once");
+    return BAD_PARAMETER;
+  }
   if (std::string(connector_profile.connector_id.in()).empty()) {
     connector_profile.connector_id = CORBA::string_dup(coil::generateUuid().c_str());
   } else if (holdsConnector(connector_profile.connector_id.in())) {
@@ -211,6 +226,11 @@ ReturnCode_t PortBase::notify_connect(ConnectorProfile& connector_profile) {
   const std::string id = connector_profile.connector_id.in();
   if (indexOf(connector_profile.ports, getPortRef()) == kNotListed) {
     RTC_ERROR(("notify_connect %s: this port is not in the profile's port list", id.c_str()));
+    return BAD_PARAMETER;
+  }
+  // Checked before anything is published, so that no port keeps a part.
+  if (listsAPortTwice(connector_profile.ports)) {
+    RTC_ERROR(("notify_connect %s: the profile lists a port more than once", id.c_str()));
     return BAD_PARAMETER;
   }
   const ReturnCode_t published = publishInterfaces(connector_profile);

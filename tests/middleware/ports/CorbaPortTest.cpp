@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <rtm/CorbaPort.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "AreaInfoServant.h"
 #include "OrbEnvironment.h"
 #include "PortTestSupport.h"
@@ -158,6 +162,30 @@ TEST(CorbaPort, ShutdownReleasesTheConsumerAndHidesTheProvider) {
   EXPECT_TRUE(CORBA::is_nil(pair.consumer.getObject()));
   pair.provider.shutdownPort();
   EXPECT_TRUE(held->_non_existent());
+}
+
+TEST(CorbaPort, AProfileThatListsAPortTwiceIsRefusedWithoutAChain) {
+  ServicePair pair;
+  RTC::PortService_ptr user = pair.user.getPortRef();
+  RTC::PortService_ptr provider = pair.provider.getPortRef();
+  const std::vector<std::pair<const char*, RTC::ConnectorProfile>> lists = {
+      {"user twice", porttest::profile({user, user}, {})},
+      {"user again at the end", porttest::profile({user, provider, user}, {})},
+      {"provider twice", porttest::profile({user, provider, provider}, {})}};
+  for (const auto& list : lists) {
+    for (bool viaConnect : {true, false}) {
+      SCOPED_TRACE(std::string(list.first) + (viaConnect ? ", connect" : ", notify_connect"));
+      RTC::ConnectorProfile p = list.second;
+      p.connector_id = CORBA::string_dup(viaConnect ? "" : "twice");
+      LogCapture log;
+      EXPECT_EQ(viaConnect ? user->connect(p) : user->notify_connect(p), RTC::BAD_PARAMETER);
+      EXPECT_NE(log.collected().find("lists a port more than once"), std::string::npos);
+      EXPECT_EQ(connectorCount(user), 0u);
+      EXPECT_EQ(connectorCount(provider), 0u);
+      EXPECT_TRUE(CORBA::is_nil(pair.consumer._ptr()));
+    }
+  }
+  EXPECT_EQ(pair.connect(), RTC::RTC_OK);
 }
 
 TEST(CorbaConsumer, KeepsOnlyReferencesThatNarrow) {

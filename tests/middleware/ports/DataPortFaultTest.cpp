@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "DataPortPair.h"
 #include "FakeInPortCdr.h"
@@ -171,6 +172,45 @@ TEST(DataPortConnect, APortThatIsNotInTheListRefusesNotifyConnect) {
   EXPECT_EQ(pair.out.getPortRef()->notify_connect(p), RTC::BAD_PARAMETER);
   expectClean(pair);
 }
+
+// A port listed twice would send the notify_connect chain round for ever:
+// refused at once, on connect and on notify_connect alike.
+struct TwiceListedCase {
+  const char* name;
+  std::vector<bool> inPortAt;  // per list entry: the InPort (else the OutPort)
+};
+
+class TwiceListedPortTest : public ::testing::TestWithParam<TwiceListedCase> {};
+
+TEST_P(TwiceListedPortTest, IsRefusedWithoutAChainAndLeavesBothPortsClean) {
+  for (bool viaConnect : {true, false}) {
+    SCOPED_TRACE(viaConnect ? "connect" : "notify_connect");
+    DataPortPair<RTC::TimedString> pair;
+    RTC::ConnectorProfile p = porttest::profile({}, dataProps("flush", "TimedString"));
+    const std::vector<bool>& inPortAt = GetParam().inPortAt;
+    p.ports.length(static_cast<CORBA::ULong>(inPortAt.size()));
+    for (CORBA::ULong i = 0; i < p.ports.length(); ++i) {
+      p.ports[i] =
+          RTC::PortService::_duplicate(inPortAt[i] ? pair.in.getPortRef() : pair.out.getPortRef());
+    }
+    p.connector_id = CORBA::string_dup(viaConnect ? "" : "twice");
+    RTC::PortService_ptr first = p.ports[0];
+    LogCapture log;
+    EXPECT_EQ(viaConnect ? first->connect(p) : first->notify_connect(p), RTC::BAD_PARAMETER);
+    EXPECT_TRUE(contains(log.collected(), "lists a port more than once"));
+    expectClean(pair);
+    EXPECT_EQ(pair.connectFlush(), RTC::RTC_OK);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataPort, TwiceListedPortTest,
+    ::testing::Values(TwiceListedCase{"OutPortTwice", {false, false}},
+                      TwiceListedCase{"InPortTwice", {true, true}},
+                      TwiceListedCase{"FirstAgainAtTheEnd", {false, true, false}},
+                      TwiceListedCase{"SecondAgainAtTheEnd", {true, false, false}},
+                      TwiceListedCase{"LastTwice", {false, true, true}}),
+    [](const ::testing::TestParamInfo<TwiceListedCase>& c) { return c.param.name; });
 
 // ---- garbage on the transport -------------------------------------------
 
