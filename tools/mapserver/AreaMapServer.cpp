@@ -1,11 +1,20 @@
 #include "AreaMapServer.h"
 
+#include <omniORB4/CORBA.h>
+
 #include <iostream>
 
 namespace itinerix {
 namespace {
 
 const char* const kLogPrefix = "AreaMapServer: ";
+
+// Octets of the map in a reply body; the GIOP header adds a few more.
+size_t replySize(const ZUV::TimedAreaInfo& map) {
+  cdrCountingStream counter(nullptr, nullptr);
+  map >>= counter;
+  return counter.total();
+}
 
 std::chrono::steady_clock::duration secondsOf(double seconds) {
   return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -52,7 +61,7 @@ bool AreaMapServer::refresh() {
   switch (check.outcome) {
     case MapCheckOutcome::Unchanged:
       break;
-    case MapCheckOutcome::Loaded:
+    case MapCheckOutcome::Loaded: {
       for (const std::string& warning : check.warnings) {
         std::cerr << kLogPrefix << m_map_file << ": warning: " << warning << std::endl;
       }
@@ -61,7 +70,16 @@ bool AreaMapServer::refresh() {
       std::cerr << kLogPrefix << "serving " << m_map_file << ": " << check.map->data.length()
                 << " areas, " << check.warnings.size()
                 << (check.warnings.size() == 1 ? " warning" : " warnings") << std::endl;
+      // Only this side can name the cause: a client just sees the reply fail.
+      const size_t bytes = replySize(*check.map);
+      if (bytes > omniORB::giopMaxMsgSize()) {
+        std::cerr << kLogPrefix << m_map_file << ": warning: the reply of " << bytes
+                  << " bytes exceeds this process's message limit of " << omniORB::giopMaxMsgSize()
+                  << " bytes (-ORBgiopMaxMsgSize in corba.args); getAreaInfo will fail"
+                  << std::endl;
+      }
       break;
+    }
     case MapCheckOutcome::Failed: {
       const auto served = m_AreaInfoService.map();
       std::cerr << kLogPrefix << check.error;

@@ -1,6 +1,7 @@
 #include "ExceptionText.h"
 
 #include <cxxabi.h>
+#include <omniORB4/minorCode.h>
 
 #include <cstdlib>
 #include <exception>
@@ -23,6 +24,19 @@ const char* completionText(CORBA::CompletionStatus status) {
   return "completed ?";
 }
 
+// omniORB's minor codes for a GIOP message above -ORBgiopMaxMsgSize.
+bool isMessageSizeLimit(const CORBA::SystemException& e) {
+  if (CORBA::MARSHAL::_downcast(&e) == nullptr) return false;
+  switch (e.minor()) {
+    case omni::MARSHAL_MessageSizeExceedLimit:
+    case omni::MARSHAL_MessageSizeExceedLimitOnClient:
+    case omni::MARSHAL_MessageSizeExceedLimitOnServer:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string typeName(const std::type_info& type) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> name(
@@ -41,6 +55,10 @@ std::string describe(const CORBA::Exception& e) {
   text += minor != nullptr ? minor : std::to_string(system->minor());
   text += ", ";
   text += completionText(system->completed());
+  if (isMessageSizeLimit(*system)) {
+    text += "; a GIOP message is larger than this process's limit of " +
+            std::to_string(omniORB::giopMaxMsgSize()) + " bytes (-ORBgiopMaxMsgSize in corba.args)";
+  }
   text += ")";
   return text;
 }

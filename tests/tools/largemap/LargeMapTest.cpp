@@ -159,17 +159,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {kDefaultLimitItinerix},
                   {},
                   " ERROR: Itinerix0: onExecute threw MARSHAL (MARSHAL_MessageSizeExceedLimit, "
-                  "completed YES)\n",
+                  "completed YES; a GIOP message is larger than this process's limit of 2097152 "
+                  "bytes (-ORBgiopMaxMsgSize in corba.args))\n",
                   ""},
         // The server's ORB refuses to send the reply and answers with a GIOP
-        // MessageError: Itinerix only sees a failed reply, the cause is in
-        // the server's log.
+        // MessageError: Itinerix only sees a failed reply; the server warns
+        // about the size when it loads the map.
         LimitCase{"MapServerAtTheDefaultLimit",
                   {},
                   {kDefaultLimitMapServer},
                   " ERROR: Itinerix0: onExecute threw COMM_FAILURE (COMM_FAILURE_UnMarshalResults, "
                   "completed YES)\n",
-                  "MARSHAL(YES,MARSHAL_MessageSizeExceedLimitOnClient) while (un)marshalling"}),
+                  " bytes exceeds this process's message limit of 2097152 bytes "
+                  "(-ORBgiopMaxMsgSize in corba.args); getAreaInfo will fail\n"}),
     [](const ::testing::TestParamInfo<LimitCase>& testCase) {
       return std::string(testCase.param.name);
     });
