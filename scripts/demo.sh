@@ -44,7 +44,10 @@ if [ "$build" = yes ]; then
   say "Installing missing packages"
   "$root/scripts/install-deps.sh"
   say "Building into $build_dir"
-  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+  # An existing tree keeps its settings; configuring again picks up new targets.
+  if [ -f "$build_dir/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build_dir" >/dev/null
+  else
     cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi
   cmake --build "$build_dir" --target ItinerixComp AreaMapServerComp rtctl itinerix-plan -j"$(nproc)"
