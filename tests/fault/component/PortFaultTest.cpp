@@ -141,6 +141,39 @@ TEST_F(PortPeerFault, APathReaderKilledWhileConnectedIsDroppedAndTheOtherKeepsEv
   EXPECT_EQ(failures, 1u) << log;
 }
 
+// A reader that stops answering (SIGSTOP) blocks the synchronous put of the
+// cycle only until the shipped call timeout; then it is dropped like a dead
+// one and the other reader gets the path.
+TEST_F(PortPeerFault, AFrozenPathReaderIsDroppedAtTheCallTimeoutAndTheOtherKeepsReceiving) {
+  start("serve");
+  ChildProcess sink({faultPathSinkPath()}, m_dir.path(), "sink");
+  const std::string sinkIor = sink.waitForLine("IOR: ", Seconds(20));
+  ASSERT_FALSE(sinkIor.empty()) << sink.error();
+  CORBA::Object_var obj = orb()->string_to_object(sinkIor.c_str());
+  RTC::PortService_var sinkPort = RTC::PortService::_narrow(obj);
+  RTC::PortService_ptr path = m_itinerix->port("path");
+  ASSERT_FALSE(connectData(sinkPort, path, "TimedPoseVel2DSeq").empty());
+  activate();
+  requestPlan();
+  ASSERT_TRUE(m_peer->waitForMessages(1, Seconds(20)));
+
+  sink.signal(SIGSTOP);
+  const Stopwatch frozen;
+  ASSERT_TRUE(m_peer->sendGoal(goalSample(kGoalX, kGoalY, 2)));
+  ASSERT_TRUE(m_peer->waitForMessages(2, Seconds(30))) << m_itinerix->process().error();
+  figure("frozen path reader: goal to status for the other reader (s)",
+         std::to_string(frozen.seconds()));
+  // Dropping it asks the frozen peer first (notify_disconnect), which waits
+  // for the call timeout once more.
+  EXPECT_TRUE(eventually([&] { return connectorCount(path) == 1u; }, Seconds(30)))
+      << m_itinerix->process().error();
+  figure("frozen path reader: freeze to connector dropped (s)", std::to_string(frozen.seconds()));
+  ASSERT_TRUE(m_peer->sendGoal(goalSample(kGoalX, kGoalY, 3)));
+  ASSERT_TRUE(m_peer->waitForMessages(3, Seconds(20)));
+  EXPECT_EQ(m_itinerix->state(), RTC::ACTIVE_STATE);
+  sink.signal(SIGKILL);
+}
+
 // Two goal writers on the component's one goal port, as when a planner GUI
 // and a mission executive both send goals: the second one's goals are planned
 // too.
