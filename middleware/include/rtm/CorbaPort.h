@@ -66,6 +66,10 @@ class CorbaPort : public PortBase {
   std::vector<Provider> m_providers;
   std::vector<Consumer> m_consumers;
   std::map<std::string, std::vector<CorbaConsumerBase*>> m_bound;  // by connector id
+  // Serialises setObject/releaseObject on the consumers: connectors of one
+  // port come and go on several ORB threads at once, and a consumer's
+  // reference is no atomic. Never held together with m_interfacesMutex.
+  std::mutex m_consumerObjectsMutex;
 };
 
 }  // namespace RTC

@@ -146,6 +146,7 @@ ReturnCode_t CorbaPort::subscribeInterfaces(const ConnectorProfile& profile) {
     } else {
       try {
         CORBA::Object_var obj = detail::orb()->string_to_object(ior.c_str());
+        std::lock_guard<std::mutex> objects(m_consumerObjectsMutex);
         if (c.consumer->setObject(obj)) {
           bound.push_back(c.consumer);
           continue;
@@ -172,11 +173,16 @@ ReturnCode_t CorbaPort::subscribeInterfaces(const ConnectorProfile& profile) {
 }
 
 void CorbaPort::unsubscribeInterfaces(const ConnectorProfile& profile) {
-  std::lock_guard<std::mutex> lock(m_interfacesMutex);
-  auto it = m_bound.find(profile.connector_id.in());
-  if (it == m_bound.end()) return;
-  for (CorbaConsumerBase* consumer : it->second) consumer->releaseObject();
-  m_bound.erase(it);
+  std::vector<CorbaConsumerBase*> bound;
+  {
+    std::lock_guard<std::mutex> lock(m_interfacesMutex);
+    auto it = m_bound.find(profile.connector_id.in());
+    if (it == m_bound.end()) return;
+    bound = std::move(it->second);
+    m_bound.erase(it);
+  }
+  std::lock_guard<std::mutex> objects(m_consumerObjectsMutex);
+  for (CorbaConsumerBase* consumer : bound) consumer->releaseObject();
 }
 
 }  // namespace RTC
