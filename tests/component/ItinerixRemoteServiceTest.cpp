@@ -54,8 +54,10 @@ TEST_F(ItinerixRemoteService, TooLargeReplyIsLoggedAsAMessageSizeFailure) {
   startServer(5000, "serve");
   planIntoError();
   // The middleware logs the exception that ended the cycle, with omniORB's
-  // minor code naming the size limit.
+  // minor code and the setting that decides the limit.
   EXPECT_TRUE(waitForLog({"MARSHAL (MARSHAL_MessageSizeExceedLimit"})) << m_stderr->sinceMark();
+  EXPECT_NE(m_stderr->sinceMark().find("-ORBgiopMaxMsgSize"), std::string::npos)
+      << m_stderr->sinceMark();
 }
 
 TEST_F(ItinerixRemoteService, HungServerEndsTheCycleAtTheCallTimeout) {
