@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential binutils cmake pkg-config
   libomniorb4-dev omniidl omniorb-nameserver
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
