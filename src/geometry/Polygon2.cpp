@@ -65,7 +65,9 @@ Polygon2::Polygon2(std::vector<Vec2> corners) : vertices(std::move(corners)) {
 }
 
 bool Polygon2::contains(Vec2 p) const {
-  if (!convex) {
+  // A non-finite point makes every edge parameter NaN, which would pass every
+  // edge test: such a point (a lost localisation, a broken goal) lies nowhere.
+  if (!convex || !std::isfinite(p.x) || !std::isfinite(p.y)) {
     return false;
   }
   const Line2 toCentroid =

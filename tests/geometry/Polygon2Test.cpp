@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -90,18 +91,20 @@ const std::vector<Vec2> kLShape{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ContainsTest,
-    ::testing::Values(ContainsCase{"Interior", kUnitSquare, Vec2(0.5, 0.2), true},
-                      ContainsCase{"OnAnEdge", kUnitSquare, Vec2(0.5, 0), true},
-                      ContainsCase{"OnACorner", kUnitSquare, Vec2(0, 0), true},
-                      ContainsCase{"TheCentroid", kUnitSquare, Vec2(0.5, 0.5), true},
-                      ContainsCase{"RightOfTheSquare", kUnitSquare, Vec2(2, 0.5), false},
-                      ContainsCase{"DiagonallyOutside", kUnitSquare, Vec2(1.5, 1.5), false},
-                      ContainsCase{"NotConvexContainsNothing", kLShape, Vec2(0.5, 0.5), false},
-                      // Every edge line holds the centroid: t is 1 or NaN everywhere.
-                      ContainsCase{"CollinearTriangleContainsFarPoints",
-                                   {{0, 0}, {1, 0}, {2, 0}},
-                                   Vec2(100, 1),
-                                   true}),
+    ::testing::Values(
+        ContainsCase{"Interior", kUnitSquare, Vec2(0.5, 0.2), true},
+        ContainsCase{"OnAnEdge", kUnitSquare, Vec2(0.5, 0), true},
+        ContainsCase{"OnACorner", kUnitSquare, Vec2(0, 0), true},
+        ContainsCase{"TheCentroid", kUnitSquare, Vec2(0.5, 0.5), true},
+        ContainsCase{"RightOfTheSquare", kUnitSquare, Vec2(2, 0.5), false},
+        ContainsCase{"DiagonallyOutside", kUnitSquare, Vec2(1.5, 1.5), false},
+        ContainsCase{"NotConvexContainsNothing", kLShape, Vec2(0.5, 0.5), false},
+        // Non-finite points would pass every edge test (all NaN).
+        ContainsCase{"NaNPointLiesNowhere", kUnitSquare, Vec2(std::nan(""), 0.5), false},
+        ContainsCase{"InfinitePointLiesNowhere", kUnitSquare, Vec2(0.5, HUGE_VAL), false},
+        // Every edge line holds the centroid: t is 1 or NaN everywhere.
+        ContainsCase{
+            "CollinearTriangleContainsFarPoints", {{0, 0}, {1, 0}, {2, 0}}, Vec2(100, 1), true}),
     [](const auto& tp) { return tp.param.name; });
 
 TEST(Polygon2Test, ACopyIsIndependentOfItsOriginal) {

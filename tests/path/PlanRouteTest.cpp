@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,6 +83,16 @@ TEST(PlanRouteTest, APointOutsideEveryAreaIsOutOfArea) {
   EXPECT_EQ(logOf(Vec2(1, 2), Vec2(10.5, 3), result),
             "Compute Global Path from ( 1, 2 ) to ( 10.5, 3 ).\n"
             "Generated no waypoints (Coordinate is out of area)\n");
+}
+
+TEST(PlanRouteTest, ANonFiniteStartOrGoalIsOutOfArea) {
+  const double nan = std::nan("");
+  for (const auto& points : {std::make_pair(Vec2(nan, 0.5), Vec2(2.5, 0.5)),
+                             std::make_pair(Vec2(0.5, 0.5), Vec2(2.5, HUGE_VAL))}) {
+    const PlanResult result = planRoute(threeSquares(), points.first, points.second, 0, 1, 0.5);
+    EXPECT_EQ(result.status, PlanStatus::OutOfArea);
+    EXPECT_TRUE(result.path.empty());
+  }
 }
 
 TEST(PlanRouteTest, UnlinkedAreasHaveNoPath) {

@@ -18,7 +18,7 @@ Polygon2::Polygon2(std::vector<Vec2> corners) : vertices(std::move(corners)) {
 }
 
 bool Polygon2::contains(Vec2 p) const {
-  if (!convex) {
+  if (!convex || !std::isfinite(p.x) || !std::isfinite(p.y)) {
     return false;
   }
   const Line2 r = Line2::fromBaseAndDirection(p.x, p.y, centroid.x - p.x, centroid.y - p.y);
