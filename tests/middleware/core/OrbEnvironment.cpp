@@ -10,8 +10,12 @@ namespace {
 class OrbEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    int argc = 3;
-    const char* argv[] = {"test", "-ORBendPoint", "giop:tcp:127.0.0.1:", nullptr};
+    // Every call on a probe host ends: a host that hangs fails the test
+    // with TIMEOUT instead of holding it until the runner kills it.
+    int argc = 5;
+    const char* argv[] = {
+        "test",  "-ORBendPoint", "giop:tcp:127.0.0.1:", "-ORBclientCallTimeOutPeriod",
+        "20000", nullptr};
     m_orb = CORBA::ORB_init(argc, const_cast<char**>(argv));
     CORBA::Object_var object = m_orb->resolve_initial_references("RootPOA");
     PortableServer::POA_var poa = PortableServer::POA::_narrow(object);

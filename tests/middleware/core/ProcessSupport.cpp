@@ -5,6 +5,7 @@
 #include <ftw.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,8 +17,25 @@
 #include <stdexcept>
 #include <thread>
 
+extern char** environ;
+
 namespace testsupport {
 namespace {
+
+// This process's environment with the "NAME=value" entries of extra put in
+// (replacing an entry of the same name).
+std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {
+  std::vector<std::string> result;
+  const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string current(*entry);
+    bool replaced = false;
+    for (const std::string& e : extra) replaced = replaced || nameOf(e) == nameOf(current);
+    if (!replaced) result.push_back(current);
+  }
+  result.insert(result.end(), extra.begin(), extra.end());
+  return result;
+}
 
 const std::chrono::milliseconds kPoll(20);
 
@@ -94,24 +112,28 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   std::vector<char*> argv;
   for (std::string& arg : argvStorage) argv.push_back(&arg[0]);
   argv.push_back(nullptr);
-  std::vector<std::string> envStorage(extraEnv);
+  std::vector<std::string> envStorage = environmentWith(extraEnv);
   std::vector<char*> env;
   for (std::string& entry : envStorage) env.push_back(&entry[0]);
   env.push_back(nullptr);
 
-  m_pid = ::fork();
-  if (m_pid < 0) throw std::runtime_error("fork failed");
-  if (m_pid == 0) {
-    const int out = ::open(m_outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(m_errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(out, STDOUT_FILENO);
-    ::dup2(err, STDERR_FILENO);
-    if (::chdir(workdir.c_str()) != 0) ::_exit(126);
-    for (char* entry : env) {
-      if (entry != nullptr) ::putenv(entry);
-    }
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+  // posix_spawn, not fork: a forked child of this multithreaded process
+  // (ORB and sanitizer threads) could block on a lock another thread held at
+  // the fork, before it reaches exec, and never start.
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_outFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_errFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::posix_spawn_file_actions_addchdir_np(&actions, workdir.c_str());
+  const int failed =
+      ::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) {
+    m_pid = -1;
+    m_exited = true;
+    throw std::runtime_error("cannot start " + program + ": " + std::strerror(failed));
   }
 }
 
