@@ -148,7 +148,8 @@ HostileMap nanAndInfiniteCorners() {
       reply,
       withQueries({rawQuery(5, 5, 25, 5), rawQuery(15, 5, 5, 5), rawQuery(kNaN, kNaN, 5, 5),
                    rawQuery(5, 5, kInf, -kInf)}),
-      {PlanStatus::Planned, PlanStatus::Planned, PlanStatus::Planned, PlanStatus::Planned}};
+      // A non-finite start or goal lies in no area.
+      {PlanStatus::Planned, PlanStatus::Planned, PlanStatus::OutOfArea, PlanStatus::OutOfArea}};
 }
 
 HostileMap selfLinksAndUnknownIds() {
