@@ -14,13 +14,19 @@ namespace RTC {
 namespace core {
 namespace {
 
-// Writes everything to several streams.
+// Writes everything to several streams. A run of characters goes to each
+// sink in one write, so that a log line is not cut by what other threads
+// write to the same standard stream.
 class TeeBuffer : public std::streambuf {
  public:
   explicit TeeBuffer(std::vector<std::shared_ptr<std::ostream>> sinks)
       : m_sinks(std::move(sinks)) {}
 
  protected:
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    for (const auto& sink : m_sinks) sink->write(text, count);
+    return count;
+  }
   int overflow(int c) override {
     if (c == traits_type::eof()) return traits_type::not_eof(c);
     for (const auto& sink : m_sinks) sink->put(static_cast<char>(c));
