@@ -1,5 +1,6 @@
 #include "PeerProcess.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -42,7 +43,10 @@ PeerProcess::PeerProcess(const std::string& executable, CORBA::ORB_ptr orb,
   argv.push_back(nullptr);
   int in[2];
   int out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+  // Close-on-exec, so that a helper started later does not hold this one's
+  // standard input open (dup2 clears the flag on the child's copies).
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
   m_pid = fork();
   if (m_pid < 0) throw std::runtime_error("fork failed");
   if (m_pid == 0) {
