@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CaseName.h"
-#include "ChildProcess.h"
 #include "StderrCapture.h"
+#include "support/ChildProcess.h"
 
 namespace itinerix::test {
 namespace {
@@ -44,6 +44,14 @@ std::vector<std::string> commandLine(std::vector<std::string> extra) {
   return args;
 }
 
+// The component logs to standard error; its standard output is not read.
+ChildLaunch loggingToError(std::vector<std::string> args) {
+  ChildLaunch launch;
+  launch.args = std::move(args);
+  launch.captured = Captured::kError;
+  return launch;
+}
+
 struct RunCase {
   const char* name;
   std::vector<std::string> extraArgs;
@@ -57,14 +65,14 @@ struct RunCase {
 class ItinerixCompRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(ItinerixCompRun, PrintsTheBannerOnceAndExitsZeroOnSignal) {
-  ChildProcess child(commandLine(GetParam().extraArgs), STDERR_FILENO);
-  ASSERT_TRUE(child.readUntil(GetParam().runningText, kDeadline)) << child.text();
+  ChildProcess child(loggingToError(commandLine(GetParam().extraArgs)));
+  ASSERT_TRUE(child.waitForLog(GetParam().runningText, kDeadline)) << child.log();
   const int status = child.terminate(GetParam().signal, kDeadline);
   ASSERT_NE(status, -1) << "no exit after the signal";
-  ASSERT_TRUE(WIFEXITED(status)) << child.text();
+  ASSERT_TRUE(WIFEXITED(status)) << child.log();
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(child.text().rfind(kBanner, 0), 0U) << child.text();
-  EXPECT_EQ(occurrences(child.text(), " Itinerix Component (Ver. 11th February 2012)\n"), 1);
+  EXPECT_EQ(child.log().rfind(kBanner, 0), 0U) << child.log();
+  EXPECT_EQ(occurrences(child.log(), " Itinerix Component (Ver. 11th February 2012)\n"), 1);
 }
 
 // Stopped only once the component runs: a signal during start-up races the
@@ -82,28 +90,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ItinerixComp, RunsOnTheShippedConfigurationWithoutComplaint) {
   // The naming service is left out: the test has none to offer.
-  ChildProcess child(commandLine({"-f", ITINERIX_RTC_CONF, "-o", "naming.enable:NO", "-o",
-                                  "manager.components.preactivation:Itinerix0"}),
-                     STDERR_FILENO);
-  ASSERT_TRUE(child.readUntil(kCycleLine, kDeadline)) << child.text();
+  ChildProcess child(
+      loggingToError(commandLine({"-f", ITINERIX_RTC_CONF, "-o", "naming.enable:NO", "-o",
+                                  "manager.components.preactivation:Itinerix0"})));
+  ASSERT_TRUE(child.waitForLog(kCycleLine, kDeadline)) << child.log();
   const int status = child.terminate(SIGTERM, kDeadline);
-  ASSERT_TRUE(WIFEXITED(status)) << child.text();
+  ASSERT_TRUE(WIFEXITED(status)) << child.log();
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(child.text().find(" WARN: "), std::string::npos) << child.text();
-  EXPECT_EQ(child.text().find(" ERROR: "), std::string::npos) << child.text();
+  EXPECT_EQ(child.log().find(" WARN: "), std::string::npos) << child.log();
+  EXPECT_EQ(child.log().find(" ERROR: "), std::string::npos) << child.log();
 }
 
 TEST(ItinerixComp, AbortsWhenTheComponentCannotBeCreated) {
   // An execution context type the middleware does not know fails the creation.
-  ChildProcess child(commandLine({"-o", "exec_cxt.periodic.type:NoSuchContext"}), STDERR_FILENO);
+  ChildProcess child(loggingToError(commandLine({"-o", "exec_cxt.periodic.type:NoSuchContext"})));
   const int status = child.waitForExit(kDeadline);
   ASSERT_NE(status, -1) << "still running";
-  ASSERT_TRUE(WIFSIGNALED(status)) << child.text();
+  ASSERT_TRUE(WIFSIGNALED(status)) << child.log();
   EXPECT_EQ(WTERMSIG(status), SIGABRT);
-  EXPECT_EQ(child.text().rfind(kBanner, 0), 0U) << child.text();
+  EXPECT_EQ(child.log().rfind(kBanner, 0), 0U) << child.log();
   const std::string failed = "Component create failed.\n";
-  ASSERT_GE(child.text().size(), failed.size());
-  EXPECT_EQ(child.text().substr(child.text().size() - failed.size()), failed);
+  ASSERT_GE(child.log().size(), failed.size());
+  EXPECT_EQ(child.log().substr(child.log().size() - failed.size()), failed);
 }
 
 TEST(ItinerixComp, ExportsOnlyItinerixInit) {

@@ -3,15 +3,14 @@
 // most 1 MiB and gives up on a call after 1 s (ITINERIX_TEST_CORBA_ARGS).
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
 
-#include "ChildProcess.h"
 #include "ItinerixFixture.h"
 #include "ToolCalls.h"
+#include "support/ChildProcess.h"
 
 namespace itinerix::test {
 namespace {
@@ -20,10 +19,12 @@ class ItinerixRemoteService : public ItinerixFixture {
  protected:
   // Starts the server and connects Itinerix's service port to it.
   void startServer(int areas, const char* mode) {
-    m_server = std::make_unique<ChildProcess>(
-        std::vector<std::string>{FAKE_MAP_SERVER_PATH, std::to_string(areas), mode}, STDOUT_FILENO);
-    ASSERT_TRUE(m_server->readUntil("\n", std::chrono::seconds(10)));
-    const std::string& out = m_server->text();
+    ChildLaunch launch;
+    launch.args = {FAKE_MAP_SERVER_PATH, std::to_string(areas), mode};
+    launch.captured = Captured::kOutput;
+    m_server = std::make_unique<ChildProcess>(launch);
+    ASSERT_TRUE(m_server->waitForLog("\n", std::chrono::seconds(10)));
+    const std::string& out = m_server->log();
     connectServiceTo(out.substr(0, out.find('\n')));
   }
 

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/LoopbackPort.h"
+
 namespace itinerix {
 namespace e2e {
 namespace {
@@ -46,8 +48,11 @@ RTC::RTObject_ptr firstComponent(CORBA::ORB_ptr orb, int port) {
 
 ComponentProcess::ComponentProcess(CORBA::ORB_ptr orb, const ComponentLaunch& launch,
                                    Seconds startBound) {
-  const int port = freeLoopbackPort();
-  m_process = std::make_unique<ChildProcess>(commandLine(launch, port), launch.logFile);
+  const int port = test::freeLoopbackPort();
+  test::ChildLaunch child;
+  child.args = commandLine(launch, port);
+  child.logFile = launch.logFile;
+  m_process = std::make_unique<ChildProcess>(child);
   const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(startBound);
   for (;;) {
     m_rtc = firstComponent(orb, port);

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 
 namespace itinerix {
 namespace e2e {
+
+using test::ChildProcess;
+using test::Seconds;
 
 struct ComponentLaunch {
   std::string executable;

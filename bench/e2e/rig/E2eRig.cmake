@@ -3,15 +3,14 @@
 include_guard(GLOBAL)
 get_filename_component(_itinerix_e2e_root ${CMAKE_CURRENT_LIST_DIR}/../../.. ABSOLUTE)
 
-if(TARGET ItinerixComp AND TARGET AreaMapServerComp)
+if(TARGET ItinerixComp AND TARGET AreaMapServerComp AND TARGET itinerix::test_support)
   add_library(itinerix_e2e_rig STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/ChildProcess.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ComponentProcess.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PeerManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PeerPorts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlanningRig.cpp)
   target_include_directories(itinerix_e2e_rig PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-  target_link_libraries(itinerix_e2e_rig PUBLIC rtm::rtm itinerix::idl)
+  target_link_libraries(itinerix_e2e_rig PUBLIC rtm::rtm itinerix::idl itinerix::test_support)
   target_compile_definitions(itinerix_e2e_rig PRIVATE
     ITINERIX_COMP_EXECUTABLE="$<TARGET_FILE:ItinerixComp>"
     ITINERIX_SHIPPED_RTC_CONF="${_itinerix_e2e_root}/rtc.conf"

@@ -14,9 +14,12 @@
 
 #include "ComponentProcess.h"
 #include "PeerPorts.h"
+#include "support/TempDir.h"
 
 namespace itinerix {
 namespace e2e {
+
+using test::TempDir;
 
 struct RigSettings {
   std::string mapFile;
