@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -39,6 +40,9 @@ constexpr std::chrono::milliseconds kManagerTick{100};
 // How long a shutdown asked for during activateManager() waits for the
 // start-up to finish, so that no component is created behind its back.
 constexpr std::chrono::milliseconds kStartupBound{5000};
+// How long a process that ends beside a blocked callback lets the calls in
+// progress (the exit() that ended its last component) send their replies.
+constexpr std::chrono::milliseconds kLastRepliesBound{1000};
 
 [[noreturn]] void fail(const std::string& program, const std::string& message) {
   std::cerr << program << ": " << message << std::endl;
@@ -68,6 +72,31 @@ double seconds(const coil::Properties& config, const char* key, double fallback)
   double value = fallback;
   if (!coil::stringTo(value, config.getProperty(key).c_str()) || !(value > 0.0)) return fallback;
   return value;
+}
+
+// orb->shutdown(true) on a thread of its own, waited for at most bound: it
+// returns once every call in progress has sent its reply, which a call held
+// up by a blocked callback never does.
+void finishCallsInProgress(CORBA::ORB_ptr orb, std::chrono::milliseconds bound) {
+  struct Done {
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool done = false;
+  };
+  auto done = std::make_shared<Done>();
+  CORBA::ORB_var held = CORBA::ORB::_duplicate(orb);
+  std::thread([done, held] {
+    try {
+      held->shutdown(true);
+    } catch (...) {
+      // The ORB is going anyway; the process ends after the bound.
+    }
+    std::lock_guard<std::mutex> lock(done->mutex);
+    done->done = true;
+    done->condition.notify_all();
+  }).detach();
+  std::unique_lock<std::mutex> lock(done->mutex);
+  done->condition.wait_for(lock, bound, [&] { return done->done; });
 }
 
 }  // namespace
@@ -219,6 +248,7 @@ void Manager::Impl::shutdownSequence() {
     // stopping the ORB or returning from main would wait for it or pull the
     // component away under it. The names are unbound already.
     RTC_ERROR(("ending the process without waiting for a blocked callback"));
+    finishCallsInProgress(orb, kLastRepliesBound);
     std::cout.flush();
     std::fflush(nullptr);
     std::_Exit(EXIT_SUCCESS);
