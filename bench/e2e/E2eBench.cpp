@@ -63,10 +63,10 @@ struct Cycle {
 // One goal to the planned path; the status that follows must be a success.
 Cycle planOnce(e2e::PlanningRig& rig, Vec2 goal) {
   const Clock::time_point start = Clock::now();
-  if (!rig.peer().sendGoal(goal.x, goal.y, 0))
+  if (!rig.peer().sendGoals({{goal.x, goal.y, 0}}))
     throw std::runtime_error("the goal was not delivered");
   if (!rig.waitForPath(kCycleBound)) throw std::runtime_error("no path arrived:\n" + rig.logs());
-  const Cycle cycle{millisecondsSince(start), rig.peer().takePath().data.length()};
+  const Cycle cycle{millisecondsSince(start), rig.peer().takeNewestPath().data.length()};
   const std::string status = rig.waitForStatus(kCycleBound);
   if (status != "Itinerix:SUCCESS") {
     throw std::runtime_error("status \"" + status + "\" instead of a success:\n" + rig.logs());
@@ -87,7 +87,7 @@ SizeResult runSize(RTC::Manager& manager, const SizeRun& run) {
   result.replyMB = replyMegabytes(map);
   const Vec2 start = bench::firstCellCentre(map);
   const Vec2 goal = bench::lastCellCentre(map);
-  if (!rig.peer().sendStart(start.x, start.y))
+  if (!rig.peer().sendStart({start.x, start.y, 0}))
     throw std::runtime_error("the start was not delivered");
   for (int warmUp = 0; warmUp < 3; ++warmUp) planOnce(rig, goal);
 

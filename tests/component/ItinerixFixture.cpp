@@ -149,6 +149,6 @@ bool ItinerixFixture::waitForLog(const std::vector<std::string>& texts) {
   });
 }
 
-void ItinerixFixture::collect() { m_peer->takeOutputs(m_paths, m_statuses); }
+void ItinerixFixture::collect() { m_peer->ports().takeOutputs(m_paths, m_statuses); }
 
 }  // namespace itinerix::test

@@ -38,8 +38,8 @@ class ItinerixFixture : public ::testing::Test {
   RTC::RTObject_ptr peer() const { return m_peerRef; }
   FakeAreaInfoService& service() { return m_peer->service(); }
 
-  void sendStart(double x, double y) { m_peer->sendStart({x, y, 0}); }
-  void sendGoals(const std::vector<Pose>& goals) { m_peer->sendGoals(goals); }
+  void sendStart(double x, double y) { m_peer->ports().sendStart({x, y, 0}); }
+  void sendGoals(const std::vector<Pose>& goals) { m_peer->ports().sendGoals(goals); }
 
   void connectService();
   void disconnectService();

@@ -7,7 +7,6 @@ if(TARGET ItinerixComp AND TARGET AreaMapServerComp AND TARGET itinerix::test_su
   add_library(itinerix_e2e_rig STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ComponentProcess.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PeerManager.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PeerPorts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlanningRig.cpp)
   target_include_directories(itinerix_e2e_rig PUBLIC ${CMAKE_CURRENT_LIST_DIR})
   target_link_libraries(itinerix_e2e_rig PUBLIC rtm::rtm itinerix::idl itinerix::test_support)

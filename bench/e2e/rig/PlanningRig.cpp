@@ -76,10 +76,10 @@ PlanningRig::PlanningRig(RTC::Manager& manager, const TempDir& dir, const RigSet
 
   m_service = connectService(orb, m_itinerix->port("AreaInfoService").in(),
                              m_mapServer->port("AreaInfoService").in());
-  connectLocalPort(m_peer.startOut(), m_itinerix->port("start").in(), "e2e.start");
-  connectLocalPort(m_peer.goalOut(), m_itinerix->port("goal").in(), "e2e.goal");
-  connectLocalPort(m_peer.pathIn(), m_itinerix->port("path").in(), "e2e.path");
-  connectLocalPort(m_peer.messageIn(), m_itinerix->port("message").in(), "e2e.message");
+  test::connectLocalPort(m_peer.startOut(), m_itinerix->port("start").in(), "e2e.start");
+  test::connectLocalPort(m_peer.goalOut(), m_itinerix->port("goal").in(), "e2e.goal");
+  test::connectLocalPort(m_peer.pathIn(), m_itinerix->port("path").in(), "e2e.path");
+  test::connectLocalPort(m_peer.messageIn(), m_itinerix->port("message").in(), "e2e.message");
 
   const auto end = deadlineAfter(settings.startBound);
   bool active = CORBA_RTCUtil::activate(m_itinerix->rtc()) == RTC::RTC_OK;
@@ -93,7 +93,7 @@ PlanningRig::PlanningRig(RTC::Manager& manager, const TempDir& dir, const RigSet
 bool PlanningRig::waitForPath(Seconds bound) { return waitForNew(m_peer.pathIn(), bound); }
 
 std::string PlanningRig::waitForStatus(Seconds bound) {
-  return waitForNew(m_peer.messageIn(), bound) ? m_peer.takeMessage() : std::string();
+  return waitForNew(m_peer.messageIn(), bound) ? m_peer.takeNewestMessage() : std::string();
 }
 
 std::string PlanningRig::logs() {

@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "ComponentProcess.h"
-#include "PeerPorts.h"
+#include "support/PeerPorts.h"
 #include "support/TempDir.h"
 
 namespace itinerix {
 namespace e2e {
 
+using test::PeerPorts;
 using test::TempDir;
 
 struct RigSettings {
@@ -53,7 +54,7 @@ class PlanningRig {
   std::unique_ptr<ComponentProcess> m_itinerix;
   CORBA::Object_var m_service;
   // Last, so that its connections are dropped while the processes still run.
-  PeerPorts m_peer;
+  test::OwnerlessPeerPorts m_peer;
 };
 
 // Where the executables and shipped configuration files are.

@@ -128,12 +128,12 @@ TEST_P(LargeMapTest, PlansOrEndsTheCycleWithTheCauseLogged) {
 
   const Point start = centreOf(s_map->data[0]);
   const Point goal = centreOf(s_map->data[s_map->data.length() - 1]);
-  ASSERT_TRUE(rig.peer().sendStart(start.x, start.y));
-  ASSERT_TRUE(rig.peer().sendGoal(goal.x, goal.y, 0));
+  ASSERT_TRUE(rig.peer().sendStart({start.x, start.y, 0}));
+  ASSERT_TRUE(rig.peer().sendGoals({{goal.x, goal.y, 0}}));
 
   if (c.itinerixLine.empty()) {
     ASSERT_TRUE(rig.waitForPath(kBound)) << rig.logs();
-    EXPECT_GT(rig.peer().takePath().data.length(), 2u);
+    EXPECT_GT(rig.peer().takeNewestPath().data.length(), 2u);
     EXPECT_EQ(rig.waitForStatus(kBound), "Itinerix:SUCCESS") << rig.logs();
     EXPECT_EQ(rig.itinerix().state(), RTC::ACTIVE_STATE);
   } else {
