@@ -4,6 +4,7 @@
 
 #include "ToolCalls.h"
 #include "component/ItinerixInit.h"
+#include "support/TestManager.h"
 
 // A test binary may give the ORB options of its own.
 #ifndef ITINERIX_TEST_CORBA_ARGS
@@ -47,12 +48,7 @@ RTC::Manager& testManager() {
                                      "manager.shutdown_on_nortcs:NO",
                                      "-o",
                                      "manager.shutdown_auto:NO"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    RTC::Manager* started = RTC::Manager::init(static_cast<int>(args.size()), argv.data());
-    started->activateManager();
-    started->runManager(true);
+    RTC::Manager* started = &startManager(args);
     ItinerixInit(started);
     g_manager = started;
     return started;

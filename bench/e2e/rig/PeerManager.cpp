@@ -1,8 +1,9 @@
 #include "PeerManager.h"
 
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/TestManager.h"
 
 namespace itinerix {
 namespace e2e {
@@ -16,15 +17,7 @@ RTC::Manager& startPeerManager() {
     args.push_back("-o");
     args.push_back(setting);
   }
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(&arg[0]);
-  argv.push_back(nullptr);
-  RTC::Manager* manager = RTC::Manager::init(static_cast<int>(args.size()), argv.data());
-  if (manager == nullptr || !manager->activateManager()) {
-    throw std::runtime_error("the middleware of the peer process does not start");
-  }
-  manager->runManager(true);
-  return *manager;
+  return test::startManager(args);
 }
 
 }  // namespace e2e

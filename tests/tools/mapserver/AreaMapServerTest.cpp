@@ -15,6 +15,7 @@
 #include "AreaMapServerInit.h"
 #include "MapFile.h"
 #include "MapFiles.h"
+#include "support/TestManager.h"
 
 namespace itinerix::test {
 namespace {
@@ -45,12 +46,7 @@ RTC::Manager& testManager() {
                                      "exec_cxt.periodic.rate:100",
                                      "-o",
                                      "manager.shutdown_on_nortcs:NO"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    RTC::Manager* started = RTC::Manager::init(static_cast<int>(args.size()), argv.data());
-    started->activateManager();
-    started->runManager(true);
+    RTC::Manager* started = &startManager(args);
     registerAreaMapServer(started);
     g_manager = started;
     return started;
