@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "CaseName.h"
-#include "StderrCapture.h"
 #include "support/ChildProcess.h"
+#include "support/StderrCapture.h"
 
 namespace itinerix::test {
 namespace {

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "StderrCapture.h"
 #include "TestPeer.h"
 #include "VEQ.hh"
+#include "support/StderrCapture.h"
 
 namespace itinerix::test {
 

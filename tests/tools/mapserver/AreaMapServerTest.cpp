@@ -6,15 +6,13 @@
 
 #include <chrono>
 #include <functional>
-#include <iostream>
-#include <mutex>
-#include <streambuf>
 #include <thread>
 
 #include "AreaMapServer.h"
 #include "AreaMapServerInit.h"
 #include "MapFile.h"
 #include "MapFiles.h"
+#include "support/StderrCapture.h"
 #include "support/TestManager.h"
 
 namespace itinerix::test {
@@ -53,36 +51,6 @@ RTC::Manager& testManager() {
   }();
   return *manager;
 }
-
-// std::cerr, written by the execution context's thread, read by the test's.
-class LogCapture : public std::streambuf {
- public:
-  LogCapture() : m_saved(std::cerr.rdbuf(this)) {}
-  ~LogCapture() override { std::cerr.rdbuf(m_saved); }
-  std::string text() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_text;
-  }
-
- protected:
-  int_type overflow(int_type c) override {
-    if (c != traits_type::eof()) {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_text += traits_type::to_char_type(c);
-    }
-    return c;
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_text.append(s, static_cast<std::size_t>(n));
-    return n;
-  }
-
- private:
-  std::streambuf* m_saved;
-  mutable std::mutex m_mutex;
-  std::string m_text;
-};
 
 bool waitUntil(const std::function<bool()>& done) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -152,10 +120,10 @@ class AreaMapServerTest : public testing::Test {
     return formatMapText(map.in());
   }
   bool waitForLog(const std::string& line) {
-    return waitUntil([&] { return m_log.text().find(line + "\n") != std::string::npos; });
+    return waitUntil([&] { return m_log.sinceMark().find(line + "\n") != std::string::npos; });
   }
 
-  LogCapture m_log;
+  StderrCapture m_log;
   MapDirectory m_dir;
   RTC::RTObject_impl* m_server = nullptr;
   RTC::RTObject_var m_object;
@@ -171,8 +139,8 @@ TEST_F(AreaMapServerTest, ServesTheFileAsWrittenOnlyWhileActive) {
   ASSERT_TRUE(activate());
   EXPECT_EQ(served(), formatMapText(loadMapFile(path)));
   EXPECT_TRUE(waitForLog("AreaMapServer: serving " + path + ": 3 areas, 2 warnings"))
-      << m_log.text();
-  EXPECT_NE(m_log.text().find("AreaMapServer: " + path + ": warning: area 0 (id 30): "),
+      << m_log.sinceMark();
+  EXPECT_NE(m_log.sinceMark().find("AreaMapServer: " + path + ": warning: area 0 (id 30): "),
             std::string::npos);
   ASSERT_TRUE(deactivate());
   EXPECT_TRUE(m_service->_non_existent());

@@ -1,8 +1,6 @@
 #include "MapFiles.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -31,18 +29,7 @@ std::string oddMap() {
 
 std::string brokenMap() { return "{\"areas\": [\n  {\"id\": 1,\n"; }
 
-MapDirectory::MapDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "mapserver-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  m_dir = pattern;
-}
-
-MapDirectory::~MapDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(m_dir, ignored);
-}
-
-std::string MapDirectory::path(const std::string& name) const { return m_dir + "/" + name; }
+std::string MapDirectory::path(const std::string& name) const { return m_dir.path() + "/" + name; }
 
 void MapDirectory::write(const std::string& name, const std::string& text) const {
   std::ofstream out(path(name), std::ios::binary | std::ios::trunc);

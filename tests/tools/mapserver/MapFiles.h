@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "support/TempDir.h"
+
 namespace itinerix::test {
 
 // Two mirrored rooms; population is the second room's (one digit keeps
@@ -18,18 +20,13 @@ std::string brokenMap();
 
 class MapDirectory {
  public:
-  MapDirectory();
-  ~MapDirectory();
-  MapDirectory(const MapDirectory&) = delete;
-  MapDirectory& operator=(const MapDirectory&) = delete;
-
   std::string path(const std::string& name) const;
   // Replaces the file in place (same inode), as an editor that truncates does.
   void write(const std::string& name, const std::string& text) const;
   void remove(const std::string& name) const;
 
  private:
-  std::string m_dir;
+  TempDir m_dir;
 };
 
 }  // namespace itinerix::test

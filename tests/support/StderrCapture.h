@@ -1,8 +1,8 @@
 // Sends file descriptor 2 (std::cerr and the middleware's logger alike) to a
 // temporary file for the lifetime of the object, so that the exact text a
 // component writes can be compared. Safe to read while other threads write.
-#ifndef ITINERIX_TESTS_COMPONENT_STDERRCAPTURE_H
-#define ITINERIX_TESTS_COMPONENT_STDERRCAPTURE_H
+#ifndef ITINERIX_TESTS_SUPPORT_STDERRCAPTURE_H
+#define ITINERIX_TESTS_SUPPORT_STDERRCAPTURE_H
 
 #include <cstddef>
 #include <string>
@@ -35,4 +35,4 @@ class StderrCapture {
 
 }  // namespace itinerix::test
 
-#endif  // ITINERIX_TESTS_COMPONENT_STDERRCAPTURE_H
+#endif  // ITINERIX_TESTS_SUPPORT_STDERRCAPTURE_H

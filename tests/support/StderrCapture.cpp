@@ -1,4 +1,4 @@
-#include "StderrCapture.h"
+#include "support/StderrCapture.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
