@@ -4,22 +4,17 @@
 // and no definitely lost block.
 #include <signal.h>
 
-#include <fstream>
+#include <algorithm>
 #include <regex>
-#include <sstream>
 
 #include "Figures.h"
 #include "Fixture.h"
+#include "support/TextFile.h"
 
 namespace itinerix::fault {
 namespace {
 
-std::string slurp(const std::string& file) {
-  std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::readTextFile;
 
 // The number after `label` in valgrind's summary, or -1 when absent.
 long summaryNumber(const std::string& log, const std::string& pattern) {
@@ -55,8 +50,8 @@ TEST_F(ValgrindCycle, OneFullCycleHasNoMemcheckErrorAndNoDefiniteLeak) {
   m_peer.reset();
 
   m_itinerix->process().signal(SIGTERM);
-  ASSERT_NE(m_itinerix->process().waitExit(Seconds(180)), -1) << slurp(log);
-  const std::string text = slurp(log);
+  ASSERT_NE(m_itinerix->process().waitExit(Seconds(180)), -1) << readTextFile(log);
+  const std::string text = readTextFile(log);
   const long errors = summaryNumber(text, R"(ERROR SUMMARY: ([0-9,]+) errors)");
   const long definite = summaryNumber(text, R"(definitely lost: ([0-9,]+) bytes)");
   figure("valgrind: errors", std::to_string(errors));
