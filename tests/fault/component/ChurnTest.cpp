@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "FaultOrb.h"
@@ -41,6 +42,36 @@ struct ChurnPorts {
   }
 };
 
+// Start and goal samples every 2 ms from a thread of its own, until stop()
+// or the end of the scope.
+class SampleFlow {
+ public:
+  explicit SampleFlow(Peer& peer)
+      : m_thread([this, &peer] {
+          for (int n = 1; !m_stop; ++n) {
+            peer.sendStart(startSample(kStartX, kStartY));
+            peer.sendGoal(goalSample(kGoalX, kGoalY, n));
+            ++m_sent;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          }
+        }) {}
+  ~SampleFlow() { stop(); }
+  SampleFlow(const SampleFlow&) = delete;
+  SampleFlow& operator=(const SampleFlow&) = delete;
+
+  // Joins the thread; the number of sample pairs sent.
+  int stop() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+    return m_sent;
+  }
+
+ private:
+  std::atomic<bool> m_stop{false};
+  std::atomic<int> m_sent{0};
+  std::thread m_thread;
+};
+
 std::string inPortCdrIor(RTC::PortService_ptr writer) {
   RTC::ConnectorProfileList_var list = writer->get_connector_profiles();
   return list->length() == 1 ? NVUtil::toString(list[0].properties, "dataport.corba_cdr.inport_ior")
@@ -63,18 +94,6 @@ TEST_F(ConnectionChurn, LeavesNoConnectorNorServantBehindAndMemoryReturnsToBasel
   start("serve");
   activate();
 
-  // Data flows through the lasting connections the whole time.
-  std::atomic<bool> stop{false};
-  std::atomic<int> sent{0};
-  std::thread flow([&] {
-    for (int n = 1; !stop; ++n) {
-      m_peer->sendStart(startSample(kStartX, kStartY));
-      m_peer->sendGoal(goalSample(kGoalX, kGoalY, n));
-      ++sent;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  });
-
   ChurnPorts churn;
   struct Target {
     RTC::PortService_ptr mine;
@@ -86,29 +105,54 @@ TEST_F(ConnectionChurn, LeavesNoConnectorNorServantBehindAndMemoryReturnsToBasel
                                        {churn.pathIn.getPortRef(), "path", "TimedPoseVel2DSeq"},
                                        {churn.messageIn.getPortRef(), "message", "TimedString"}};
   RTC::PortService_ptr service = m_itinerix->port("AreaInfoService");
-  ASSERT_EQ(service->disconnect_all(), RTC::RTC_OK);
+  EXPECT_EQ(service->disconnect_all(), RTC::RTC_OK);
   std::vector<std::string> formerInPortCdrs;
   int refused = 0;
-  const auto churnOnce = [&](bool keepIors) {
-    for (const Target& t : targets) {
-      RTC::PortService_ptr theirs = m_itinerix->port(t.port);
-      const std::string id = connectData(t.mine, theirs, t.type);
-      if (id.empty()) {
-        ++refused;
-        continue;
+  // Calls that failed in transport (seen about once in a few thousand under
+  // heavy parallel load: COMM_FAILURE_WaitingForReply); the connection is
+  // then cleared from our side and the cycle goes on.
+  int transportErrors = 0;
+  std::string lastTransportError;
+  const auto guarded = [&](RTC::PortService_ptr mine, const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const CORBA::SystemException& e) {
+      ++transportErrors;
+      lastTransportError =
+          std::string(e._name()) + " " + (e.NP_minorString() ? e.NP_minorString() : "");
+      try {
+        mine->disconnect_all();
+      } catch (const CORBA::SystemException&) {
       }
-      if (keepIors && (std::string(t.port) == "start" || std::string(t.port) == "goal")) {
-        formerInPortCdrs.push_back(inPortCdrIor(t.mine));
-      }
-      theirs->disconnect(id.c_str());
-    }
-    const std::string id = connectService(service, m_server->ior());
-    if (id.empty()) {
-      ++refused;
-    } else {
-      service->disconnect(id.c_str());
     }
   };
+  const auto churnOnce = [&](bool keepIors) {
+    for (const Target& t : targets) {
+      guarded(t.mine, [&] {
+        RTC::PortService_ptr theirs = m_itinerix->port(t.port);
+        const std::string id = connectData(t.mine, theirs, t.type);
+        if (id.empty()) {
+          ++refused;
+          return;
+        }
+        if (keepIors && (std::string(t.port) == "start" || std::string(t.port) == "goal")) {
+          formerInPortCdrs.push_back(inPortCdrIor(t.mine));
+        }
+        theirs->disconnect(id.c_str());
+      });
+    }
+    guarded(service, [&] {
+      const std::string id = connectService(service, m_server->ior());
+      if (id.empty()) {
+        ++refused;
+      } else {
+        service->disconnect(id.c_str());
+      }
+    });
+  };
+
+  // Data flows through the lasting connections the whole time.
+  SampleFlow flow(*m_peer);
 
   // Warm-up: the first connections size the allocator's pools.
   for (int i = 0; i < 50; ++i) churnOnce(false);
@@ -116,11 +160,11 @@ TEST_F(ConnectionChurn, LeavesNoConnectorNorServantBehindAndMemoryReturnsToBasel
   const Stopwatch churning;
   for (int i = 0; i < cycles; ++i) churnOnce(true);
   const double churnSeconds = churning.seconds();
-  stop = true;
-  flow.join();
+  const int sent = flow.stop();
   const long rssAfter = m_itinerix->process().rssKiB();
 
   EXPECT_EQ(refused, 0);
+  EXPECT_LE(transportErrors, cycles / 100) << lastTransportError;
   for (const char* port : {"start", "goal", "path", "message"}) {
     EXPECT_EQ(connectorCount(m_itinerix->port(port)), 1u) << port;
   }
@@ -128,7 +172,8 @@ TEST_F(ConnectionChurn, LeavesNoConnectorNorServantBehindAndMemoryReturnsToBasel
   std::size_t alive = 0;
   for (const std::string& ior : formerInPortCdrs) alive += !objectGone(ior);
   EXPECT_EQ(alive, 0u) << "InPortCdr objects of closed connectors still answer";
-  EXPECT_EQ(formerInPortCdrs.size(), static_cast<std::size_t>(2 * cycles));
+  EXPECT_GE(formerInPortCdrs.size() + static_cast<std::size_t>(transportErrors),
+            static_cast<std::size_t>(2 * cycles));
 
   // A disconnect that lands between the cycle's service check and its call
   // makes the call on a nil reference: INV_OBJREF, and the ERROR state like
@@ -154,9 +199,12 @@ TEST_F(ConnectionChurn, LeavesNoConnectorNorServantBehindAndMemoryReturnsToBasel
 
   figure("churn: cycles per port", std::to_string(cycles));
   figure("churn: time (s)", std::to_string(churnSeconds));
+  figure(
+      "churn: calls failed in transport",
+      std::to_string(transportErrors) + (transportErrors ? " (" + lastTransportError + ")" : ""));
   figure("churn: fell into ERROR on a service disconnect race", fellIntoError ? "yes" : "no");
   figure("churn: samples sent meanwhile / statuses received",
-         std::to_string(sent.load()) + " / " + std::to_string(statuses));
+         std::to_string(sent) + " / " + std::to_string(statuses));
   figure("churn: component RSS baseline / after (KiB)",
          std::to_string(rssBaseline) + " / " + std::to_string(rssAfter));
   if (kRssIsMeaningful) {

@@ -1,6 +1,8 @@
-// A child process of a fault test: standard output and error go to files,
-// every wait is bounded, and the child dies with the test (SIGKILL when the
-// test process ends, or when the owner goes while it still runs).
+// A child process of a fault test: standard output and error go to separate
+// files (the rig reads a server's reference from one and the component's log
+// from the other), its resident size can be read, every wait is bounded, and
+// the child dies with the test (SIGKILL when the test process ends, or when
+// the owner goes while it still runs).
 #ifndef ITINERIX_TESTS_FAULT_SUPPORT_CHILDPROCESS_H
 #define ITINERIX_TESTS_FAULT_SUPPORT_CHILDPROCESS_H
 
@@ -9,6 +11,9 @@
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include "support/LoopbackPort.h"
+#include "support/TempDir.h"
 
 namespace itinerix::fault {
 
@@ -50,21 +55,9 @@ class ChildProcess {
   std::string m_err;
 };
 
-// A port on 127.0.0.1 that nothing listened on a moment ago.
-int freePort();
-
-// A fresh directory under $TMPDIR (or /tmp), removed at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return m_path; }
-
- private:
-  std::string m_path;
-};
+// Shared with the other tests.
+using test::TempDir;
+inline int freePort() { return test::freeLoopbackPort(); }
 
 }  // namespace itinerix::fault
 
