@@ -15,6 +15,7 @@
 
 #include "TestPeer.h"
 #include "VEQ.hh"
+#include "support/Polling.h"
 #include "support/StderrCapture.h"
 
 namespace itinerix::test {

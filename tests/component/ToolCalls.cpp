@@ -3,7 +3,7 @@
 #include <rtm/CORBA_SeqUtil.h>
 #include <rtm/NVUtil.h>
 
-#include <thread>
+#include "support/Polling.h"
 
 namespace itinerix::test {
 
@@ -117,15 +117,6 @@ std::string parameterValue(RTC::RTObject_ptr component, const char* set, const c
     }
   }
   return "";
-}
-
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
 }
 
 }  // namespace itinerix::test

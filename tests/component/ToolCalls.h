@@ -6,7 +6,6 @@
 
 #include <rtm/RTC.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -43,10 +42,6 @@ bool reset(RTC::RTObject_ptr component);
 void setParameter(RTC::RTObject_ptr component, const char* name, const char* value);
 // The string value of one parameter in a configuration set; "" when absent.
 std::string parameterValue(RTC::RTObject_ptr component, const char* set, const char* name);
-
-// Polls until done() holds or the deadline passes; the result of done().
-bool waitUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds deadline = std::chrono::seconds(10));
 
 }  // namespace itinerix::test
 

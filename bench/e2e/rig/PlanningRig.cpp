@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/Polling.h"
+
 namespace itinerix {
 namespace e2e {
 namespace {
@@ -81,12 +83,9 @@ PlanningRig::PlanningRig(RTC::Manager& manager, const TempDir& dir, const RigSet
   test::connectLocalPort(m_peer.pathIn(), m_itinerix->port("path").in(), "e2e.path");
   test::connectLocalPort(m_peer.messageIn(), m_itinerix->port("message").in(), "e2e.message");
 
-  const auto end = deadlineAfter(settings.startBound);
-  bool active = CORBA_RTCUtil::activate(m_itinerix->rtc()) == RTC::RTC_OK;
-  while (active && m_itinerix->state() != RTC::ACTIVE_STATE) {
-    active = Clock::now() < end;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  const bool active = CORBA_RTCUtil::activate(m_itinerix->rtc()) == RTC::RTC_OK &&
+                      test::waitUntil([this] { return m_itinerix->state() == RTC::ACTIVE_STATE; },
+                                      settings.startBound, std::chrono::milliseconds(5));
   if (!active) throw std::runtime_error("Itinerix does not become active:\n" + logs());
 }
 

@@ -6,13 +6,13 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "MapFile.h"
 #include "MapGenerator.h"
 #include "PeerManager.h"
 #include "PlanningRig.h"
+#include "support/Polling.h"
 
 namespace itinerix {
 namespace e2e {
@@ -64,13 +64,8 @@ Point centreOf(const ZUV::AreaInfo& area) {
 }
 
 bool waitForState(ComponentProcess& component, RTC::LifeCycleState wanted, Seconds bound) {
-  const auto end = std::chrono::steady_clock::now() +
-                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(bound);
-  while (component.state() != wanted) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
+  return test::waitUntil([&] { return component.state() == wanted; }, bound,
+                         std::chrono::milliseconds(10));
 }
 
 // SIGTERM ends the process through the middleware's shutdown, with no

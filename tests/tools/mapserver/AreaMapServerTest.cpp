@@ -5,13 +5,13 @@
 #include <rtm/NVUtil.h>
 
 #include <chrono>
-#include <functional>
 #include <thread>
 
 #include "AreaMapServer.h"
 #include "AreaMapServerInit.h"
 #include "MapFile.h"
 #include "MapFiles.h"
+#include "support/Polling.h"
 #include "support/StderrCapture.h"
 #include "support/TestManager.h"
 
@@ -50,15 +50,6 @@ RTC::Manager& testManager() {
     return started;
   }();
   return *manager;
-}
-
-bool waitUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
 }
 
 class AreaMapServerTest : public testing::Test {
