@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 
+#include "common/ExceptionText.h"
 #include "ports/CdrCodec.h"
 #include "ports/DataTypeName.h"
 
@@ -44,6 +45,24 @@ ReturnCode_t admitDataConnection(const ConnectorProfile& profile, const DataType
 // gives one.
 CORBA::Object_ptr peerObject(const ConnectorProfile& profile, const char* iorKey,
                              const char* refKey, std::string& why);
+
+// peerObject narrowed to the transfer interface I, named type in the
+// reason (new reference); nil with the reason when it is missing, of another
+// type or unreachable.
+template <class I>
+typename I::_ptr_type peerTransfer(const ConnectorProfile& profile, const char* iorKey,
+                                   const char* refKey, const std::string& type, std::string& why) {
+  CORBA::Object_var obj = peerObject(profile, iorKey, refKey, why);
+  if (CORBA::is_nil(obj)) return I::_nil();
+  try {
+    typename I::_ptr_type peer = I::_narrow(obj);
+    if (CORBA::is_nil(peer)) why = "the peer's reference is no " + type;
+    return peer;
+  } catch (const CORBA::Exception& e) {
+    why = "the peer's " + type + " cannot be reached: " + detail::describe(e);
+    return I::_nil();
+  }
+}
 
 // The per-call timeout (ms) of the remote transfer calls, from the seconds
 // in conf's key (default 3 s); an unusable value is logged and ignored.

@@ -15,24 +15,6 @@
 #include "rtm/NVUtil.h"
 
 namespace RTC {
-namespace {
-
-// The peer's OutPortCdr of a pull connector; nil with the reason.
-OpenRTM::OutPortCdr_ptr peerOutPort(const ConnectorProfile& profile, std::string& why) {
-  CORBA::Object_var obj = ports::peerObject(profile, "dataport.corba_cdr.outport_ior",
-                                            "dataport.corba_cdr.outport_ref", why);
-  if (CORBA::is_nil(obj)) return OpenRTM::OutPortCdr::_nil();
-  try {
-    OpenRTM::OutPortCdr_ptr peer = OpenRTM::OutPortCdr::_narrow(obj);
-    if (CORBA::is_nil(peer)) why = "the peer's reference is no OutPortCdr";
-    return peer;
-  } catch (const CORBA::Exception& e) {
-    why = "the peer's OutPortCdr cannot be reached: " + RTC::detail::describe(e);
-    return OpenRTM::OutPortCdr::_nil();
-  }
-}
-
-}  // namespace
 
 // Every connector has its receiver into the port's buffer. A push connector
 // also has the InPortCdr object peers put into; a pull connector the peer's
@@ -160,7 +142,9 @@ ReturnCode_t InPortBase::subscribeInterfaces(const ConnectorProfile& profile) {
   connector->receiver->setByteOrder(order);
   if (ports::dataflowOf(profile) == ports::Dataflow::Push) return RTC_OK;
 
-  OpenRTM::OutPortCdr_var peer = peerOutPort(profile, why);
+  OpenRTM::OutPortCdr_var peer =
+      ports::peerTransfer<OpenRTM::OutPortCdr>(profile, "dataport.corba_cdr.outport_ior",
+                                               "dataport.corba_cdr.outport_ref", "OutPortCdr", why);
   if (CORBA::is_nil(peer)) {
     RTC_ERROR(("connector %s refused: %s", id.c_str(), why.c_str()));
     return BAD_PARAMETER;

@@ -17,21 +17,6 @@
 namespace RTC {
 namespace {
 
-// The peer's InPortCdr of a push connector; nil with the reason.
-OpenRTM::InPortCdr_ptr peerInPort(const ConnectorProfile& profile, std::string& why) {
-  CORBA::Object_var obj = ports::peerObject(profile, "dataport.corba_cdr.inport_ior",
-                                            "dataport.corba_cdr.inport_ref", why);
-  if (CORBA::is_nil(obj)) return OpenRTM::InPortCdr::_nil();
-  try {
-    OpenRTM::InPortCdr_ptr peer = OpenRTM::InPortCdr::_narrow(obj);
-    if (CORBA::is_nil(peer)) why = "the peer's reference is no InPortCdr";
-    return peer;
-  } catch (const CORBA::Exception& e) {
-    why = "the peer's InPortCdr cannot be reached: " + RTC::detail::describe(e);
-    return OpenRTM::InPortCdr::_nil();
-  }
-}
-
 DataPortStatus::Enum statusOf(ports::BufferResult result) {
   switch (result) {
     case ports::BufferResult::Ok:
@@ -193,7 +178,8 @@ ReturnCode_t OutPortBase::subscribeInterfaces(const ConnectorProfile& profile) {
     connector->order = order;
     return RTC_OK;
   }
-  OpenRTM::InPortCdr_var peer = peerInPort(profile, why);
+  OpenRTM::InPortCdr_var peer = ports::peerTransfer<OpenRTM::InPortCdr>(
+      profile, "dataport.corba_cdr.inport_ior", "dataport.corba_cdr.inport_ref", "InPortCdr", why);
   if (CORBA::is_nil(peer)) {
     RTC_ERROR(("connector %s refused: %s", id.c_str(), why.c_str()));
     return BAD_PARAMETER;
