@@ -9,19 +9,21 @@
 
 namespace itinerix::fault {
 
-// AddressSanitizer holds freed memory in quarantine, so resident sizes of a
-// sanitizer build say nothing about bounds or leaks: reported, not checked.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kRssIsMeaningful = false;
+constexpr bool kAddressSanitizer = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool kRssIsMeaningful = false;
+constexpr bool kAddressSanitizer = true;
 #else
-constexpr bool kRssIsMeaningful = true;
+constexpr bool kAddressSanitizer = false;
 #endif
 #else
-constexpr bool kRssIsMeaningful = true;
+constexpr bool kAddressSanitizer = false;
 #endif
+
+// AddressSanitizer holds freed memory in quarantine, so resident sizes of a
+// sanitizer build say nothing about bounds or leaks: reported, not checked.
+constexpr bool kRssIsMeaningful = !kAddressSanitizer;
 
 inline void figure(const std::string& name, const std::string& value) {
   std::cout << "FIGURE " << name << ": " << value << std::endl;
