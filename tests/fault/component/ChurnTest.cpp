@@ -141,10 +141,6 @@ TEST_F(ConnectionChurn, LeavesNoConnectorNorServantBehindAndMemoryReturnsToBasel
         theirs->disconnect(id.c_str());
       });
     }
-    // A disconnect of the service port that lands inside a planning cycle
-    // crashes the sanitizer build of the component (SIGSEGV in the map
-    // server call; reported, not fixed yet): churned there only without one.
-    if (kAddressSanitizer) return;
     guarded(service, [&] {
       const std::string id = connectService(service, m_server->ior());
       if (id.empty()) {
