@@ -71,8 +71,8 @@ TEST(PropertiesTest, ProfileArrayHonoursCount) {
 }
 
 TEST(PropertiesTest, ProfileArrayTrimsKeysAndValues) {
-  const char* spec[] = {"  conf.default.X \t", " 0.8 m ", ""};
-  coil::Properties prop(spec);
+  const char* table[] = {"  conf.default.X \t", " 0.8 m ", ""};
+  coil::Properties prop(table);
   EXPECT_EQ(prop.getDefault("conf.default.X"), "0.8 m");
 }
 
