@@ -101,22 +101,13 @@ ReturnCode_t InPortBase::publishInterfaces(ConnectorProfile& profile) {
   connector->receiver = std::make_shared<ports::InPortReceiver>(
       bufferFor(ports::connectorConf(options(), profile, ports::DataPortSide::In)));
   if (flow == ports::Dataflow::Push) {
-    // The POA owns the servant once active; our count is dropped either way.
-    auto* servant = new ports::InPortCdrProvider(connector->receiver);
-    ports::ActiveServant active;
-    const bool activated = ports::activateServant(servant, active, why);
-    servant->_remove_ref();
-    if (!activated) {
+    if (!ports::publishTransfer<OpenRTM::InPortCdr>(
+            new ports::InPortCdrProvider(connector->receiver), profile,
+            "dataport.corba_cdr.inport_ior", "dataport.corba_cdr.inport_ref", connector->servantId,
+            why)) {
       RTC_ERROR(("connector %s: no InPortCdr object: %s", id.c_str(), why.c_str()));
       return RTC_ERROR;
     }
-    connector->servantId = active.id._retn();
-    OpenRTM::InPortCdr_var cdr = OpenRTM::InPortCdr::_narrow(active.ref);
-    ports::setStringValue(profile.properties, "dataport.corba_cdr.inport_ior",
-                          ports::iorOf(active.ref).c_str());
-    CORBA::Any ref;
-    ref <<= cdr.in();
-    ports::setValue(profile.properties, "dataport.corba_cdr.inport_ref", ref);
   }
 
   std::shared_ptr<Connector> replaced;

@@ -143,22 +143,13 @@ ReturnCode_t OutPortBase::publishInterfaces(ConnectorProfile& profile) {
   // A reader gets each sample once; an empty queue answers BUFFER_EMPTY.
   if (policy.empty == ports::EmptyPolicy::Readback) policy.empty = ports::EmptyPolicy::DoNothing;
   connector->pullQueue = std::make_shared<ports::PullQueue>(policy);
-  // The POA owns the servant once active; our count is dropped either way.
-  auto* servant = new ports::OutPortCdrProvider(connector->pullQueue);
-  ports::ActiveServant active;
-  const bool activated = ports::activateServant(servant, active, why);
-  servant->_remove_ref();
-  if (!activated) {
+  if (!ports::publishTransfer<OpenRTM::OutPortCdr>(
+          new ports::OutPortCdrProvider(connector->pullQueue), profile,
+          "dataport.corba_cdr.outport_ior", "dataport.corba_cdr.outport_ref", connector->servantId,
+          why)) {
     RTC_ERROR(("connector %s: no OutPortCdr object: %s", id.c_str(), why.c_str()));
     return RTC_ERROR;
   }
-  connector->servantId = active.id._retn();
-  OpenRTM::OutPortCdr_var cdr = OpenRTM::OutPortCdr::_narrow(active.ref);
-  ports::setStringValue(profile.properties, "dataport.corba_cdr.outport_ior",
-                        ports::iorOf(active.ref).c_str());
-  CORBA::Any ref;
-  ref <<= cdr.in();
-  ports::setValue(profile.properties, "dataport.corba_cdr.outport_ref", ref);
   store(connector);
   return RTC_OK;
 }

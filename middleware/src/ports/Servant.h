@@ -3,8 +3,11 @@
 #define RTM_SRC_PORTS_SERVANT_H
 
 #include <omniORB4/CORBA.h>
+#include <rtm/idl/RTCSkel.h>
 
 #include <string>
+
+#include "ports/PortProperties.h"
 
 namespace RTC {
 class Logger;
@@ -30,6 +33,27 @@ void deactivateOwnedServant(PortableServer::ServantBase& servant,
                             const Logger& log);
 // The stringified reference, "IOR:...".
 std::string iorOf(CORBA::Object_ptr ref);
+
+// Activates the transfer servant of one connector (the POA then holds it;
+// the caller's count is dropped either way) and publishes its reference in
+// the profile, as a string under iorKey and as an object under refKey. False
+// with the reason when it cannot be activated.
+template <class I>
+bool publishTransfer(PortableServer::ServantBase* servant, ConnectorProfile& profile,
+                     const char* iorKey, const char* refKey, PortableServer::ObjectId_var& id,
+                     std::string& why) {
+  ActiveServant active;
+  const bool activated = activateServant(servant, active, why);
+  servant->_remove_ref();
+  if (!activated) return false;
+  id = active.id._retn();
+  typename I::_var_type transfer = I::_narrow(active.ref);
+  setStringValue(profile.properties, iorKey, iorOf(active.ref).c_str());
+  CORBA::Any ref;
+  ref <<= transfer.in();
+  setValue(profile.properties, refKey, ref);
+  return true;
+}
 
 }  // namespace ports
 }  // namespace RTC
