@@ -3,14 +3,17 @@
 // the round trip of one sample out to the PortPeer helper and back. Sample:
 // VEQ::TimedPoseVel2DSeq with 1, 100 and 10,000 elements.
 #include <benchmark/benchmark.h>
+
+// clang-format off
+#include "VEQ.hh"
 #include <rtm/InPort.h>
 #include <rtm/OutPort.h>
+// clang-format on
 
 #include <memory>
 
 #include "PeerProcess.h"
 #include "PortTestSupport.h"
-#include "VEQ.hh"
 #include "common/Orb.h"
 
 namespace {

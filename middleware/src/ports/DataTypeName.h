@@ -7,12 +7,6 @@
 
 #include <string>
 
-// omniORB declares the Any insertion operators of IDL types at global scope,
-// where a template meets them only through argument-dependent lookup; an Any
-// that is also a global-namespace class brings that scope in, whatever the
-// order in which the type's header and this one were included.
-struct RtmTypeProbeAny : CORBA::Any {};
-
 namespace RTC {
 namespace ports {
 
@@ -21,9 +15,13 @@ struct DataTypeName {
   std::string repositoryId;  // "IDL:VEQ/TimedPose2D:1.0"
 };
 
+// Named through the type's Any insertion operator, which omniORB declares at
+// global scope: only operators declared before this template are found, so
+// a port's data type must be declared before the port headers are included
+// (the order OpenRTM-aist's own headers demand).
 template <class T>
 DataTypeName dataTypeNameOf() {
-  RtmTypeProbeAny any;
+  CORBA::Any any;
   any <<= T();
   CORBA::TypeCode_var type = any.type();
   return DataTypeName{type->name(), type->id()};

@@ -3,8 +3,11 @@
 // so their connections run through the same connect path as collocated
 // calls.
 #include <gtest/gtest.h>
-#include <rtm/InPort.h>
+
+// clang-format off
 #include <rtm/idl/BasicDataTypeSkel.h>
+#include <rtm/InPort.h>
+// clang-format on
 
 #include <memory>
 

@@ -4,10 +4,12 @@
 // "call" is answered with "areas <first id>" from the AreaInfoService its
 // consumer port is connected to ("no service" otherwise). It ends when its
 // standard input closes. With --spin it polls without pausing (benchmarks).
-#include <omniORB4/CORBA.h>
+// clang-format off
+#include "VEQ.hh"
 #include <rtm/CorbaPort.h>
 #include <rtm/InPort.h>
 #include <rtm/OutPort.h>
+// clang-format on
 
 #include <atomic>
 #include <chrono>
@@ -17,7 +19,6 @@
 #include <thread>
 
 #include "AreaInfoServant.h"
-#include "VEQ.hh"
 #include "common/Orb.h"
 
 namespace {
