@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace coil {
+class Properties;
+}
+
 namespace RTC {
 namespace ports {
 
@@ -14,6 +18,18 @@ struct DataTypeName {
   std::string simple;        // "TimedPose2D"
   std::string repositoryId;  // "IDL:VEQ/TimedPose2D:1.0"
 };
+
+// How a port advertises its type in dataport.data_type: by simple name, as
+// OpenRTM-aist 1.0 does, or by repository id, as 1.1 and later do (and as
+// rtshell's rtcon needs to connect to them). Set for the whole process.
+constexpr const char* kDataTypeStyleKey = "dataport.data_type_style";
+enum class DataTypeStyle { Name, RepositoryId };
+
+// "name" or "repository_id"; false for anything else.
+bool parseDataTypeStyle(const std::string& text, DataTypeStyle& style);
+// The form named by options' kDataTypeStyleKey; the simple name when it is
+// absent or unknown.
+const std::string& advertisedDataType(const DataTypeName& type, const coil::Properties& options);
 
 // Named through the type's Any insertion operator, which omniORB declares at
 // global scope: only operators declared before this template are found, so
