@@ -22,8 +22,11 @@
 #include "OrbEnvironment.h"
 #include "PeerProcess.h"
 #include "PortTestSupport.h"
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 using porttest::dataProps;
 using porttest::PeerProcess;
@@ -156,6 +159,6 @@ INSTANTIATE_TEST_SUITE_P(
         RaceCase{"OutPort", "textIn", dataProps("flush", "TimedString"),
                  makeDataPort<RTC::OutPort<RTC::TimedString>>},
         RaceCase{"CorbaPort", "service", {{"port.port_type", "CorbaPort"}}, makeServicePort}),
-    [](const ::testing::TestParamInfo<RaceCase>& c) { return c.param.name; });
+    itinerix::test::CaseName());
 
 }  // namespace
