@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ManagerConfig.h"
+#include "core/OrbSetup.h"
 
 namespace {
 
