@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "coil/Properties.h"
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 // A component profile in the generators' form: pairs ended by an empty key.
 const char* kProfile[] = {"implementation_id",
@@ -210,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"CarriageReturns", "a: b\r\nc: d\r\n", "c", "d"},
                       LoadCase{"LastEntryWins", "a: 1\na: 2\n", "a", "2"},
                       LoadCase{"NoFinalNewline", "a: 1", "a", "1"}),
-    [](const ::testing::TestParamInfo<LoadCase>& test) { return std::string(test.param.name); });
+    itinerix::test::CaseName());
 
 TEST(PropertiesTest, LoadStoresSetValuesAndSkipsEmptyKeys) {
   std::istringstream in(": orphan\n\n\nx: 1\n");
