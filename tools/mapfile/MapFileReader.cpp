@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "JsonDocument.h"
 #include "MapFile.h"
+#include "MapLimits.h"
 
 namespace itinerix {
 namespace {
@@ -22,7 +22,8 @@ std::string describe(const Json& value) {
     case Json::value_t::object:
       return "an object";
     case Json::value_t::array:
-      return value.empty() ? "an empty array" : "an array of " + std::to_string(value.size()) + " elements";
+      return value.empty() ? "an empty array"
+                           : "an array of " + std::to_string(value.size()) + " elements";
     case Json::value_t::string:
       return "the string " + value.dump();
     case Json::value_t::boolean:
@@ -109,14 +110,18 @@ Integer readInteger(const Json& value, const JsonPath& path, const char* range) 
     fail(path, "expected an integer, got " + describe(value));
   }
   const bool fits = value.is_number_unsigned()
-                        ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<Integer>::max())
-                        : value.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<Integer>::min()) &&
-                              value.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<Integer>::max());
+                        ? value.get<std::uint64_t>() <=
+                              static_cast<std::uint64_t>(std::numeric_limits<Integer>::max())
+                        : value.get<std::int64_t>() >=
+                                  static_cast<std::int64_t>(std::numeric_limits<Integer>::min()) &&
+                              value.get<std::int64_t>() <=
+                                  static_cast<std::int64_t>(std::numeric_limits<Integer>::max());
   if (!fits) {
     fail(path, value.dump() + " does not fit " + range);
   }
-  return static_cast<Integer>(value.is_number_unsigned() ? static_cast<std::int64_t>(value.get<std::uint64_t>())
-                                                         : value.get<std::int64_t>());
+  return static_cast<Integer>(value.is_number_unsigned()
+                                  ? static_cast<std::int64_t>(value.get<std::uint64_t>())
+                                  : value.get<std::int64_t>());
 }
 
 CORBA::Long readLong(const ObjectReader& object, const char* key) {
@@ -124,7 +129,8 @@ CORBA::Long readLong(const ObjectReader& object, const char* key) {
 }
 
 CORBA::ULong readULong(const ObjectReader& object, const char* key) {
-  return readInteger<CORBA::ULong>(object.at(key), JsonPath(object.path(), key), "a 32-bit unsigned long");
+  return readInteger<CORBA::ULong>(object.at(key), JsonPath(object.path(), key),
+                                   "a 32-bit unsigned long");
 }
 
 // Non-finite coordinates have no JSON number form; these strings stand for them.
@@ -161,11 +167,21 @@ RTC::Point2D readPoint(const ObjectReader& object, const char* key) {
   return readPoint(object.at(key), JsonPath(object.path(), key));
 }
 
-const Json& readArray(const Json& value, const JsonPath& path) {
+// what names the elements in the message for more than limit of them.
+const Json& readArray(const Json& value, const JsonPath& path, const char* what,
+                      std::size_t limit) {
   if (!value.is_array()) {
     fail(path, "expected an array, got " + describe(value));
   }
+  if (value.size() > limit) {
+    fail(path,
+         std::to_string(value.size()) + " " + what + " (at most " + std::to_string(limit) + ")");
+  }
   return value;
+}
+
+std::string sizeProblem(std::uintmax_t bytes) {
+  return std::to_string(bytes) + " bytes (at most " + std::to_string(kMaxMapFileBytes) + ")";
 }
 
 ZUV::AreaLink readLink(const Json& value, const JsonPath& path) {
@@ -183,14 +199,15 @@ void readArea(const Json& value, const JsonPath& path, ZUV::AreaInfo& area) {
   area.population = readLong(object, "population");
 
   const JsonPath vertexesPath(path, "vertexes");
-  const Json& vertexes = readArray(object.at("vertexes"), vertexesPath);
+  const Json& vertexes =
+      readArray(object.at("vertexes"), vertexesPath, "vertexes", kMaxVertexesPerArea);
   area.vertexes.length(static_cast<CORBA::ULong>(vertexes.size()));
   for (std::size_t j = 0; j < vertexes.size(); ++j) {
     area.vertexes[static_cast<CORBA::ULong>(j)] = readPoint(vertexes[j], JsonPath(vertexesPath, j));
   }
 
   const JsonPath linksPath(path, "links");
-  const Json& links = readArray(object.at("links"), linksPath);
+  const Json& links = readArray(object.at("links"), linksPath, "links", kMaxLinksPerArea);
   area.links.length(static_cast<CORBA::ULong>(links.size()));
   for (std::size_t k = 0; k < links.size(); ++k) {
     area.links[static_cast<CORBA::ULong>(k)] = readLink(links[k], JsonPath(linksPath, k));
@@ -210,7 +227,7 @@ ZUV::TimedAreaInfo readMap(const Json& document) {
     map.tm.nsec = readULong(tm, "nsec");
   }
   const JsonPath areasPath(top, "areas");
-  const Json& areas = readArray(root.at("areas"), areasPath);
+  const Json& areas = readArray(root.at("areas"), areasPath, "areas", kMaxAreas);
   map.data.length(static_cast<CORBA::ULong>(areas.size()));
   for (std::size_t i = 0; i < areas.size(); ++i) {
     readArea(areas[i], JsonPath(areasPath, i), map.data[static_cast<CORBA::ULong>(i)]);
@@ -257,30 +274,51 @@ std::string lineAndColumn(const std::string& text, std::size_t byte) {
 }  // namespace
 
 ZUV::TimedAreaInfo parseMapText(const std::string& text, const std::string& sourceName) {
+  if (text.size() > kMaxMapFileBytes) {
+    throw MapFileError(sourceName + ": " + sizeProblem(text.size()));
+  }
   try {
     return readMap(parseJsonDocument(text));
   } catch (const SchemaError& e) {
-    throw MapFileError(sourceName + ": " + (e.path.empty() ? "top level" : e.path) + ": " + e.problem);
+    throw MapFileError(sourceName + ": " + (e.path.empty() ? "top level" : e.path) + ": " +
+                       e.problem);
   } catch (const SyntaxError& e) {
-    throw MapFileError(sourceName + ":" + lineAndColumn(text, e.byte) + ": " + syntaxProblem(e.message));
+    throw MapFileError(sourceName + ":" + lineAndColumn(text, e.byte) + ": " +
+                       syntaxProblem(e.message));
   }
 }
 
-ZUV::TimedAreaInfo loadMapFile(const std::string& path) {
+std::string readMapFileText(const std::string& path) {
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) {
     throw MapFileError(path + ": cannot read: is a directory");
+  }
+  const std::uintmax_t bytes = std::filesystem::file_size(path, ignored);
+  if (!ignored && bytes > kMaxMapFileBytes) {
+    throw MapFileError(path + ": " + sizeProblem(bytes));
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     throw MapFileError(path + ": cannot open: " + std::strerror(errno));
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Bounded as it is read too: a device or a pipe has no size to check first.
+  std::string text;
+  std::vector<char> buffer(std::size_t{1} << 16);
+  while (in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxMapFileBytes) {
+      throw MapFileError(path + ": more than " + std::to_string(kMaxMapFileBytes) + " bytes");
+    }
+  }
   if (in.bad()) {
     throw MapFileError(path + ": cannot read: " + std::strerror(errno));
   }
-  return parseMapText(text.str(), path);
+  return text;
+}
+
+ZUV::TimedAreaInfo loadMapFile(const std::string& path) {
+  return parseMapText(readMapFileText(path), path);
 }
 
 }  // namespace itinerix
