@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "ports/DataTypeName.h"
+
 namespace RTC {
 namespace core {
 namespace {
@@ -241,6 +243,13 @@ bool loadConfig(const CommandLine& commandLine, coil::Properties& config, std::s
     std::string endpoints = config.getProperty("corba.endpoints");
     if (endpoints.empty()) endpoints = config.getProperty("corba.endpoint");
     config.setProperty("corba.endpoints", endpointsWithPort(endpoints, commandLine.port));
+  }
+  const std::string& style = config.getProperty(ports::kDataTypeStyleKey);
+  ports::DataTypeStyle parsed;
+  if (!style.empty() && !ports::parseDataTypeStyle(style, parsed)) {
+    error = std::string(ports::kDataTypeStyleKey) + ": \"" + style +
+            "\" is neither name nor repository_id";
+    return false;
   }
   return true;
 }
