@@ -7,6 +7,7 @@
 
 #include "coil/Properties.h"
 #include "support/CaseName.h"
+#include "support/DottedKey.h"
 
 namespace {
 
@@ -63,6 +64,17 @@ TEST(PropertiesTest, ProfileArrayStopsAtEmptyKeyAndStoresDefaults) {
 TEST(PropertiesTest, ProfileArrayDefaultCountReadsToTerminator) {
   coil::Properties profile(kProfile);
   EXPECT_EQ(profile.size(), 17);
+}
+
+TEST(PropertiesTest, ProfileArrayOfConstPointersAsTwoXGeneratorsWriteIt) {
+  static const char* const kConstProfile[] = {"implementation_id", "Probe", "category",
+                                              "GlobalPlannin", ""};
+  coil::Properties profile(kConstProfile);
+  coil::Properties counted(kConstProfile, 2147483647);
+  EXPECT_EQ(profile.propertyNames(),
+            (std::vector<std::string>{"implementation_id", "category"}));
+  EXPECT_EQ(profile["category"], "GlobalPlannin");
+  EXPECT_EQ(counted.propertyNames(), profile.propertyNames());
 }
 
 TEST(PropertiesTest, ProfileArrayHonoursCount) {
@@ -176,16 +188,9 @@ TEST(PropertiesTest, CopyIsIndependentOfItsOriginal) {
   EXPECT_EQ(self.getProperty("b.c"), "1");
 }
 
-// A key of a few hundred thousand parts: one node per part, no recursion on
-// any of the operations below.
-std::string deepKey(int parts) {
-  std::string key = "k";
-  for (int i = 1; i < parts; ++i) key += ".k";
-  return key;
-}
-
+// One node per part of the key: no recursion on any of the operations below.
 TEST(PropertiesTest, DeepTreeIsCopiedWalkedAndDestroyedWithoutRecursion) {
-  const std::string key = deepKey(200000);
+  const std::string key = itinerix::test::dottedKey(200000);
   coil::Properties prop;
   prop.setProperty(key, "bottom");
   coil::Properties copy(prop);
