@@ -44,13 +44,6 @@ bool loadPropertiesFile(const std::string& path, coil::Properties& prop, std::st
 // the affected setting keeps its default.
 void configureLogger(const coil::Properties& config);
 
-// ORB_init arguments: corba.args split at blanks, then one -ORBendPoint per
-// entry of corba.endpoints (or the older corba.endpoint): "host:port",
-// ":port", "host" or a full "giop:..." address; "all" publishes every
-// interface. A master manager (manager.is_master) adds the port of
-// corba.master_manager.
-std::vector<std::string> orbArguments(const coil::Properties& config);
-
 // Whether a YES/NO style setting is YES (case-insensitive, "true", "on", "1"
 // accepted too).
 bool isYes(const std::string& value);

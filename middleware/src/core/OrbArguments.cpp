@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "ManagerConfig.h"
+#include "OrbSetup.h"
 
 namespace RTC {
 namespace core {
