@@ -379,7 +379,7 @@ TEST(MapFileTest, FileAboveTheSizeLimitIsRefusedBeforeReading) {
     loadMapFile(file.path());
     FAIL();
   } catch (const MapFileError& e) {
-    EXPECT_EQ(std::string(e.what()), file.path() + ": 536870913 bytes (at most 536870912)");
+    EXPECT_EQ(std::string(e.what()), file.path() + ": larger than 512 MiB");
   }
 }
 
