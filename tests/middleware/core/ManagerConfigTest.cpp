@@ -56,6 +56,8 @@ struct OrbCase {
   std::vector<std::string> expected;
 };
 
+void PrintTo(const OrbCase& c, std::ostream* out) { *out << c.name; }
+
 class OrbArgumentsTest : public ::testing::TestWithParam<OrbCase> {};
 
 TEST_P(OrbArgumentsTest, FollowCorbaArgsAndEndpoints) {
@@ -83,7 +85,24 @@ INSTANTIATE_TEST_SUITE_P(
                 {"-ORBendPoint", "giop:tcp::5000"}},
         OrbCase{"EndpointsWinOverEndpoint",
                 {{"corba.endpoint", ":5000"}, {"corba.endpoints", ":6000"}},
-                {"-ORBendPoint", "giop:tcp::6000"}}),
+                {"-ORBendPoint", "giop:tcp::6000"}},
+        OrbCase{"TlsHostsListenWithTls",
+                {{"corba.ssl.key_file", "k.pem"}, {"corba.endpoints", "127.0.0.1:2810,myhost"}},
+                {"-ORBendPoint", "giop:ssl:127.0.0.1:2810", "-ORBendPoint", "giop:ssl:myhost:"}},
+        OrbCase{"TlsWithoutEndpointListensWithTlsOnly",
+                {{"corba.ssl.certificate_authority_file", "ca.pem"}},
+                {"-ORBendPoint", "giop:ssl::"}},
+        OrbCase{"TlsKeepsAPlainEndpointNamedInFull",
+                {{"corba.ssl.key_file", "k.pem"}, {"corba.endpoints", "giop:tcp:127.0.0.1:9000"}},
+                {"-ORBendPoint", "giop:tcp:127.0.0.1:9000"}},
+        OrbCase{"TlsKeepsTheEndpointsOfCorbaArgs",
+                {{"corba.ssl.key_file", "k.pem"}, {"corba.args", "-ORBendPoint giop:ssl::7000"}},
+                {"-ORBendPoint", "giop:ssl::7000"}},
+        OrbCase{"TlsMasterListensWithTls",
+                {{"corba.ssl.key_file", "k.pem"},
+                 {"manager.is_master", "YES"},
+                 {"corba.master_manager", "localhost:2810"}},
+                {"-ORBendPoint", "giop:ssl::2810"}}),
     [](const ::testing::TestParamInfo<OrbCase>& test) { return std::string(test.param.name); });
 
 TEST(ManagerConfigTest, DefaultsAreDefaultValues) {
