@@ -1,16 +1,13 @@
 #include "component/Itinerix.h"
 
 #include <iostream>
-#include <utility>
 
 #include "component/AreasFromReply.h"
 #include "component/MillisecondTick.h"
 #include "component/StatusStamp.h"
-#include "path/BordersOfRoute.h"
-#include "path/DropStraightWaypoints.h"
 #include "path/PathMessage.h"
-#include "path/PlaceWaypoints.h"
 #include "path/PlanLog.h"
+#include "path/PlanRoute.h"
 #include "planner/RoutePlanner.h"
 
 namespace itinerix {
@@ -100,27 +97,18 @@ void Itinerix::planAndPublish() {
 
   // The parameters are read here, once per branch.
   const RoutePlanner planner(fetchAreas(), m_RobotVelocity, m_ConstB);
-  // The goal is located only when the start was found.
-  if (planner.getAreaId(start) == kNoArea || planner.getAreaId(goal) == kNoArea) {
+  // The branch itinerix-plan and the tests run; the path goes out before the
+  // log, the status last.
+  const PlanResult result = planRoute(planner, start, goal, m_goal.data[0].heading,
+                                      m_RobotSafetyRadius, m_RobotVelocity);
+  if (result.status == PlanStatus::Planned) {
+    m_path = pathMessage(result.path);
+    m_pathOut.write();
+  } else {
     publishEmptyPath();
-    writeOutOfArea(std::cerr);
-    publishStatus(kStatusFailed);
-    return;
   }
-  const std::vector<Area> route = planner.searchRoute(start, goal);
-  // An empty route between two points of one area is the direct path.
-  if (route.empty() && planner.getAreaId(start) != planner.getAreaId(goal)) {
-    publishEmptyPath();
-    writeNoPath(std::cerr);
-    publishStatus(kStatusFailed);
-    return;
-  }
-  const std::vector<Vec2> waypoints =
-      dropStraightWaypoints(placeWaypoints(bordersOfRoute(route), start, goal));
-  m_path = buildPathMessage(waypoints);
-  m_pathOut.write();
-  writeWaypoints(std::cerr, waypoints);
-  publishStatus(kStatusSuccess);
+  writePlanOutcome(std::cerr, result);
+  publishStatus(result.status == PlanStatus::Planned ? kStatusSuccess : kStatusFailed);
 }
 
 bool Itinerix::isServiceAvailable() {
@@ -143,22 +131,6 @@ std::vector<Area> Itinerix::fetchAreas() {
   // The reply is ours until the end of the conversion, on every way out.
   const ZUV::TimedAreaInfo_var reply = m_AreaInfoService->getAreaInfo();
   return areasFromReply(reply.in());
-}
-
-std::vector<Line2> Itinerix::bordersOfRoute(std::vector<Area> route) {
-  return itinerix::bordersOfRoute(std::move(route));
-}
-
-std::vector<Vec2> Itinerix::placeWaypoints(std::vector<Line2> borders, Vec2 start, Vec2 goal) {
-  return itinerix::placeWaypoints(std::move(borders), start, goal, m_RobotSafetyRadius);
-}
-
-std::vector<Vec2> Itinerix::dropStraightWaypoints(std::vector<Vec2> waypoints) {
-  return itinerix::dropStraightWaypoints(std::move(waypoints));
-}
-
-VEQ::TimedPoseVel2DSeq Itinerix::buildPathMessage(std::vector<Vec2> waypoints) {
-  return itinerix::buildPathMessage(std::move(waypoints), m_RobotVelocity, m_goal.data[0]);
 }
 
 void Itinerix::publishEmptyPath() {

@@ -12,7 +12,6 @@
 
 #include "VEQ.hh"
 #include "ZUV.hh"
-#include "geometry/Line2.h"
 #include "geometry/Vec2.h"
 #include "planner/Area.h"
 
@@ -43,10 +42,6 @@ class Itinerix : public RTC::DataFlowComponentBase {
   bool isServiceAvailable();
   // The map of this cycle in reply order; empty when the service is gone.
   std::vector<Area> fetchAreas();
-  std::vector<Line2> bordersOfRoute(std::vector<Area> route);
-  std::vector<Vec2> placeWaypoints(std::vector<Line2> borders, Vec2 start, Vec2 goal);
-  std::vector<Vec2> dropStraightWaypoints(std::vector<Vec2> waypoints);
-  VEQ::TimedPoseVel2DSeq buildPathMessage(std::vector<Vec2> waypoints);
 
   // The branch for a non-empty goal list.
   void planAndPublish();

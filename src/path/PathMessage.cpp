@@ -2,13 +2,9 @@
 
 #include <utility>
 
-#include "path/BuildPath.h"
-
 namespace itinerix {
 
-VEQ::TimedPoseVel2DSeq buildPathMessage(std::vector<Vec2> waypoints, double velocity,
-                                        const RTC::Pose2D& firstGoal) {
-  const std::vector<PathPose> path = buildPath(std::move(waypoints), velocity, firstGoal.heading);
+VEQ::TimedPoseVel2DSeq pathMessage(const std::vector<PathPose>& path) {
   VEQ::TimedPoseVel2DSeq message;
   message.tm.sec = 0;
   message.tm.nsec = 0;
@@ -23,6 +19,11 @@ VEQ::TimedPoseVel2DSeq buildPathMessage(std::vector<Vec2> waypoints, double velo
     element.velocities.va = path[k].va;
   }
   return message;
+}
+
+VEQ::TimedPoseVel2DSeq buildPathMessage(std::vector<Vec2> waypoints, double velocity,
+                                        const RTC::Pose2D& firstGoal) {
+  return pathMessage(buildPath(std::move(waypoints), velocity, firstGoal.heading));
 }
 
 }  // namespace itinerix

@@ -12,6 +12,10 @@ PlanResult planRoute(const RoutePlanner& planner, Vec2 start, Vec2 goal, double 
 
 void writePlanLog(std::ostream& os, Vec2 start, Vec2 goal, const PlanResult& result) {
   writePlanStart(os, start, goal);
+  writePlanOutcome(os, result);
+}
+
+void writePlanOutcome(std::ostream& os, const PlanResult& result) {
   switch (result.status) {
     case PlanStatus::Planned:
       writeWaypoints(os, result.waypoints);

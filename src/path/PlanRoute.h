@@ -17,6 +17,9 @@ PlanResult planRoute(const RoutePlanner& planner, Vec2 start, Vec2 goal, double 
 
 // The cycle's log for that outcome, from the "Compute Global Path" line on.
 void writePlanLog(std::ostream& os, Vec2 start, Vec2 goal, const PlanResult& result);
+// The same log after the "Compute Global Path" line: the waypoints or why
+// there are none.
+void writePlanOutcome(std::ostream& os, const PlanResult& result);
 
 }  // namespace itinerix
 

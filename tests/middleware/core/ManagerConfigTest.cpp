@@ -5,8 +5,11 @@
 
 #include "core/ManagerConfig.h"
 #include "core/OrbSetup.h"
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 typedef std::vector<std::pair<std::string, std::string>> Settings;
 
@@ -56,8 +59,6 @@ struct OrbCase {
   std::vector<std::string> expected;
 };
 
-void PrintTo(const OrbCase& c, std::ostream* out) { *out << c.name; }
-
 class OrbArgumentsTest : public ::testing::TestWithParam<OrbCase> {};
 
 TEST_P(OrbArgumentsTest, FollowCorbaArgsAndEndpoints) {
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"manager.is_master", "YES"},
                  {"corba.master_manager", "localhost:2810"}},
                 {"-ORBendPoint", "giop:ssl::2810"}}),
-    [](const ::testing::TestParamInfo<OrbCase>& test) { return std::string(test.param.name); });
+    itinerix::test::CaseName());
 
 TEST(ManagerConfigTest, DefaultsAreDefaultValues) {
   const coil::Properties config = RTC::core::defaultConfig();
@@ -115,6 +116,7 @@ TEST(ManagerConfigTest, DefaultsAreDefaultValues) {
 }
 
 struct YesCase {
+  const char* name;
   const char* text;
   bool yes;
 };
@@ -125,10 +127,12 @@ TEST_P(IsYesTest, AcceptsTheUsualSpellings) {
   EXPECT_EQ(RTC::core::isYes(GetParam().text), GetParam().yes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, IsYesTest,
-                         ::testing::Values(YesCase{"YES", true}, YesCase{"yes", true},
-                                           YesCase{" Yes ", true}, YesCase{"true", true},
-                                           YesCase{"1", true}, YesCase{"NO", false},
-                                           YesCase{"", false}, YesCase{"yess", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Words, IsYesTest,
+    ::testing::Values(YesCase{"UpperYes", "YES", true}, YesCase{"LowerYes", "yes", true},
+                      YesCase{"YesInBlanks", " Yes ", true}, YesCase{"True", "true", true},
+                      YesCase{"One", "1", true}, YesCase{"UpperNo", "NO", false},
+                      YesCase{"Empty", "", false}, YesCase{"Misspelt", "yess", false}),
+    itinerix::test::CaseName());
 
 }  // namespace

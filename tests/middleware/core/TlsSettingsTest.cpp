@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/TlsSettings.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"
 
@@ -54,7 +55,7 @@ struct SettingsCase {
   std::function<std::string()> error;  // expected; empty: usable
 };
 
-void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
+using itinerix::test::operator<<;
 
 class TlsSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
 
@@ -124,9 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                        c.setProperty("corba.ssl.key_file_password", "test-only password");
                      },
                      [] { return std::string(); }}),
-    [](const ::testing::TestParamInfo<SettingsCase>& test) {
-      return std::string(test.param.name);
-    });
+    itinerix::test::CaseName());
 
 TEST(TlsRequestedTest, AnyCorbaSslKeySwitchesTlsOn) {
   coil::Properties config;
