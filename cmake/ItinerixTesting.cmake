@@ -4,6 +4,8 @@ function(itinerix_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  # Shared test helpers ("support/<Header>.h"), header-only ones without a link.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   itinerix_set_warnings(${name})
   set(properties TIMEOUT 120)
   if(ARG_LABELS)
@@ -12,7 +14,10 @@ function(itinerix_add_test name)
   if(ITINERIX_SANITIZE)
     list(APPEND properties ENVIRONMENT ${ITINERIX_SANITIZER_ENV})
   endif()
+  # Cases are named by their tables' name generators; without NO_PRETTY_VALUES
+  # CTest would append the printed parameter to every such name.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties})

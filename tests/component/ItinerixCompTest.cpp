@@ -12,12 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "CaseName.h"
+#include "support/CaseName.h"
 #include "support/ChildProcess.h"
 #include "support/StderrCapture.h"
 
 namespace itinerix::test {
 namespace {
+
+using itinerix::test::operator<<;
 
 const char* const kBanner =
     "------------------------------------------------------------+\n"
@@ -86,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, ItinerixCompRun,
     ::testing::Values(RunCase{"Sigterm", kActiveFromTheStart, SIGTERM, kCycleLine},
                       RunCase{"Sigint", kActiveFromTheStart, SIGINT, kCycleLine}),
-    caseName<RunCase>);
+    CaseName());
 
 TEST(ItinerixComp, RunsOnTheShippedConfigurationWithoutComplaint) {
   // The naming service is left out: the test has none to offer.

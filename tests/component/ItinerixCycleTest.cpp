@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "CaseName.h"
 #include "ItinerixFixture.h"
 #include "MapBuilder.h"
 #include "ToolCalls.h"
 #include "component/MillisecondTick.h"
+#include "support/CaseName.h"
 
 namespace itinerix::test {
 namespace {
+
+using itinerix::test::operator<<;
 
 const char* const kNotConnected = "Service port is not conected with service provider.\n";
 const char* const kNotActivated = "Service provider is not activated.\n";
@@ -160,7 +162,7 @@ TEST_P(ItinerixArrival, PlansOnlyOnceBothInputsArrivedAfterEachActivation) {
 INSTANTIATE_TEST_SUITE_P(Orders, ItinerixArrival,
                          ::testing::Values(ArrivalOrder{"StartFirst", true},
                                            ArrivalOrder{"GoalFirst", false}),
-                         itinerix::test::caseName<ArrivalOrder>);
+                         itinerix::test::CaseName());
 
 TEST_F(ItinerixCycle, ThreeAreaRouteLogsAndPublishesItsBends) {
   service().serve(lShapedMap());
@@ -274,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, ItinerixFailure,
                                                        {15, 5, 0},
                                                        planStart("5, 5", "15, 5") +
                                                            "Generated no waypoints (no path)\n"}),
-                         itinerix::test::caseName<FailureCase>);
+                         itinerix::test::CaseName());
 
 TEST_F(ItinerixCycle, ConfigurationChangesApplyFromTheNextCycle) {
   service().serve(lShapedMap());

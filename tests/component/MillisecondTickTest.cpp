@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
-#include "CaseName.h"
 #include "component/MillisecondTick.h"
+#include "support/CaseName.h"
 
 namespace itinerix {
 namespace {
+
+using itinerix::test::operator<<;
 
 struct TickCase {
   const char* name;
@@ -31,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Readings, TickOfMonotonic,
                                            TickCase{"WrapsToZero", {4294967, 296000000}, 0U},
                                            TickCase{"AfterWrap", {4294968, 0}, 704U},
                                            TickCase{"FiftyDays", {4320000, 0}, 25032704U}),
-                         itinerix::test::caseName<TickCase>);
+                         itinerix::test::CaseName());
 
 TEST(MillisecondTick, FollowsTheMonotonicClock) {
   timespec before{};

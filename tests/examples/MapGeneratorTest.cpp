@@ -1,21 +1,17 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "MapGenerator.h"
+#include "support/CaseName.h"
 
 namespace itinerix {
 namespace {
 
-struct CaseName {
-  template <typename Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& c) const {
-    return c.param.name;
-  }
-};
+using itinerix::test::operator<<;
 
 bool samePoint(const RTC::Point2D& a, const RTC::Point2D& b) {
   return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0;
@@ -161,8 +157,9 @@ TEST_P(MapGeneratorDensityTest, DensitiesStayOnTheirSideOfTheSpeedLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, MapGeneratorDensityTest,
-                         ::testing::Values(DensityCase{"Ordinary", 0.0, false}, DensityCase{"AllCrowded", 1.0, true}),
-                         CaseName());
+                         ::testing::Values(DensityCase{"Ordinary", 0.0, false},
+                                           DensityCase{"AllCrowded", 1.0, true}),
+                         itinerix::test::CaseName());
 
 TEST(MapGeneratorTest, NoAreasGiveAnEmptyMap) {
   EXPECT_EQ(generateGridMap(GridMapOptions{}).data.length(), 0u);
@@ -209,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "generateGridMap: maxDensity must lie in [0, 1.4]"},
         BadOptionCase{"ShareAboveOne", with([](GridMapOptions& o) { o.crowdedShare = 1.5; }),
                       "generateGridMap: crowdedShare must lie in [0, 1]"}),
-    CaseName());
+    itinerix::test::CaseName());
 
 }  // namespace
 }  // namespace itinerix

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "geometry/Polygon2.h"
+#include "support/CaseName.h"
 
 namespace itinerix {
 namespace {
+
+using itinerix::test::operator<<;
 
 struct OutlineCase {
   std::string name;

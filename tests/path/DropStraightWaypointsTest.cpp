@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "path/DropStraightWaypoints.h"
+#include "support/CaseName.h"
 
 namespace itinerix {
 namespace {
+
+using itinerix::test::operator<<;
 
 struct FilterCase {
   std::string name;

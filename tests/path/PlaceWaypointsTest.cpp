@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "path/PlaceWaypoints.h"
+#include "support/CaseName.h"
 
 namespace itinerix {
 namespace {
+
+using itinerix::test::operator<<;
 
 Line2 segment(double x1, double y1, double x2, double y2) {
   return Line2::fromPoints(Vec2(x1, y1), Vec2(x2, y2));

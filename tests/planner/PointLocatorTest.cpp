@@ -7,9 +7,12 @@
 
 #include "planner/PointLocator.h"
 #include "planner/RoutePlanner.h"
+#include "support/CaseName.h"
 
 namespace itinerix {
 namespace {
+
+using itinerix::test::operator<<;
 
 Area box(int id, double x0, double y0, double x1, double y1) {
   return Area(id, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});

@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "planner/RoutePlanner.h"
+#include "support/CaseName.h"
 
 namespace itinerix {
 namespace {
+
+using itinerix::test::operator<<;
 
 Area square(int id, double x0, double y0, double size = 1) {
   return Area(id, {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}});

@@ -1,7 +1,9 @@
 // Hierarchical string properties addressed by dotted keys ("conf.default.X").
 // Every node has a value and a default value; a lookup gives the value when
 // it is non-empty, otherwise the default. Keys are relative to the node a
-// call is made on.
+// call is made on. Copy, walks and destruction use no recursion, so a tree of
+// any depth is safe; a child is found by hash, in time independent of the
+// number of its siblings.
 #ifndef COIL_PROPERTIES_H
 #define COIL_PROPERTIES_H
 
@@ -10,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace coil {
@@ -87,8 +90,6 @@ class Properties {
   Properties* child(const std::string& name) const;
   Properties& addChild(const std::string& name);
   void copyChildrenFrom(const Properties& other);
-  void collectLeafNames(const std::string& prefix, std::vector<std::string>& names) const;
-  void dump(std::ostream& out, int depth) const;
 
   std::string m_name;
   std::string m_value;
@@ -96,6 +97,7 @@ class Properties {
   Properties* m_root;
   std::vector<std::unique_ptr<Properties>> m_children;
   std::vector<Properties*> m_leaf;  // the same nodes, borrowed, for getLeaf()
+  std::unordered_map<std::string, Properties*> m_index;  // the same nodes by name
 };
 
 }  // namespace coil

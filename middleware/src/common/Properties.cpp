@@ -2,8 +2,10 @@
 
 #include <istream>
 #include <ostream>
+#include <utility>
 
 #include "coil/stringutil.h"
+#include "PropertiesText.h"
 
 namespace coil {
 namespace {
@@ -27,46 +29,38 @@ vstring keyPath(const std::string& key) {
 
 std::string cString(const char* text) { return text ? text : ""; }
 
-// The first unescaped ':' or '=' separates key and value; without one, the
-// first unescaped blank does; without that, the whole line is the key.
-void splitKeyValue(const std::string& line, std::string& key, std::string& value) {
-  std::string::size_type separator = std::string::npos;
-  for (std::string::size_type i = 0; i < line.size(); ++i) {
-    if (line[i] == '\\') {
-      ++i;
-    } else if (line[i] == ':' || line[i] == '=') {
-      separator = i;
-      break;
+// Visits every node below root, depth first in insertion order, with its
+// dotted name relative to root and its depth (0 for root's children). The
+// name is one string grown and cut as the walk goes down and up, so a walk
+// costs the size of the tree plus what visit does with the names.
+template <class Visit>
+void walk(const Properties& root, Visit visit) {
+  struct Frame {
+    const Properties* node;
+    size_t next;
+    size_t nameLength;  // of the name before this node's part was added
+  };
+  std::vector<Frame> stack{{&root, 0, 0}};
+  std::string name;
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    const std::vector<Properties*>& children = top.node->getLeaf();
+    if (top.next == children.size()) {
+      name.resize(top.nameLength);
+      stack.pop_back();
+      continue;
     }
+    const Properties* node = children[top.next++];
+    const size_t nameLength = name.size();
+    const size_t depth = stack.size() - 1;
+    if (depth > 0) name += '.';
+    name += node->getName();
+    visit(*node, name, depth);
+    stack.push_back({node, 0, nameLength});
   }
-  if (separator == std::string::npos) {
-    for (std::string::size_type i = 0; i < line.size(); ++i) {
-      if (line[i] == '\\') {
-        ++i;
-      } else if (line[i] == ' ' || line[i] == '\t') {
-        separator = i;
-        break;
-      }
-    }
-  }
-  key = line.substr(0, separator);
-  value = separator == std::string::npos ? std::string() : line.substr(separator + 1);
-  eraseBothEndsBlank(key);
-  eraseBothEndsBlank(value);
-  key = unescape(key);
-  value = unescape(value);
-  eraseBothEndsBlank(key);
-  eraseBothEndsBlank(value);
 }
 
-void trimLine(std::string& line) {
-  if (!line.empty() && line[line.size() - 1] == '\r') line.erase(line.size() - 1);
-  eraseBothEndsBlank(line);
-}
-
-bool endsWithContinuation(const std::string& line) {
-  return !line.empty() && line[line.size() - 1] == '\\' && !isEscaped(line, line.size() - 1);
-}
+bool isLeaf(const Properties& node) { return node.getLeaf().empty(); }
 
 }  // namespace
 
@@ -98,7 +92,7 @@ Properties& Properties::operator=(const Properties& prop) {
   return *this;
 }
 
-Properties::~Properties() = default;
+Properties::~Properties() { clear(); }
 
 const char* Properties::getName() const { return m_name.c_str(); }
 const char* Properties::getValue() const { return m_value.c_str(); }
@@ -161,27 +155,10 @@ void Properties::list(std::ostream& out) {
 }
 
 void Properties::load(std::istream& inStream) {
-  std::string pending;
-  std::string line;
-  bool continued = false;
-  while (std::getline(inStream, line)) {
-    trimLine(line);
-    if (!continued && (line.empty() || line[0] == '#' || line[0] == '!')) continue;
-    continued = endsWithContinuation(line);
-    if (continued) line.erase(line.size() - 1);
-    pending += line;
-    if (continued) continue;
-    std::string key;
-    std::string value;
-    splitKeyValue(pending, key, value);
-    pending.clear();
-    if (!key.empty()) setProperty(key, value);
-  }
-  if (!pending.empty()) {
-    std::string key;
-    std::string value;
-    splitKeyValue(pending, key, value);
-    if (!key.empty()) setProperty(key, value);
+  detail::PropertiesTextReader reader(inStream);
+  detail::TextEntry entry;
+  while (reader.next(entry)) {
+    if (!entry.key.empty()) setProperty(entry.key, entry.value);
   }
 }
 
@@ -194,11 +171,19 @@ void Properties::store(std::ostream& out, const std::string& header) {
 
 std::vector<std::string> Properties::propertyNames() const {
   std::vector<std::string> names;
-  for (const Properties* node : m_leaf) node->collectLeafNames(node->m_name, names);
+  walk(*this, [&names](const Properties& node, const std::string& name, size_t) {
+    if (isLeaf(node)) names.push_back(name);
+  });
   return names;
 }
 
-int Properties::size() const { return static_cast<int>(propertyNames().size()); }
+int Properties::size() const {
+  int leaves = 0;
+  walk(*this, [&leaves](const Properties& node, const std::string&, size_t) {
+    if (isLeaf(node)) ++leaves;
+  });
+  return leaves;
+}
 
 Properties* Properties::findNode(const std::string& key) const {
   if (key.empty()) return nullptr;
@@ -227,23 +212,38 @@ bool Properties::createNode(const std::string& key) {
 }
 
 Properties* Properties::removeNode(const char* leaf_name) {
-  const std::string name(cString(leaf_name));
+  const auto found = m_index.find(cString(leaf_name));
+  if (found == m_index.end()) return nullptr;
+  Properties* removed = found->second;
+  m_index.erase(found);
   for (size_t i = 0; i < m_children.size(); ++i) {
-    if (m_children[i]->m_name != name) continue;
-    Properties* removed = m_children[i].release();
+    if (m_children[i].get() != removed) continue;
+    m_children[i].release();
     m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(i));
     m_leaf.erase(m_leaf.begin() + static_cast<std::ptrdiff_t>(i));
-    removed->m_root = nullptr;
-    return removed;
+    break;
   }
-  return nullptr;
+  removed->m_root = nullptr;
+  return removed;
 }
 
 Properties* Properties::hasKey(const char* key) const { return child(cString(key)); }
 
+// Detaches every node below before deleting it, so that no destructor
+// deletes more than one level.
 void Properties::clear() {
-  m_leaf.clear();
+  std::vector<std::unique_ptr<Properties>> pending = std::move(m_children);
   m_children.clear();
+  m_leaf.clear();
+  m_index.clear();
+  while (!pending.empty()) {
+    std::unique_ptr<Properties> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& below : node->m_children) pending.push_back(std::move(below));
+    node->m_children.clear();
+    node->m_leaf.clear();
+    node->m_index.clear();
+  }
 }
 
 Properties& Properties::operator<<(const Properties& prop) {
@@ -252,15 +252,18 @@ Properties& Properties::operator<<(const Properties& prop) {
 }
 
 std::ostream& operator<<(std::ostream& lhs, const Properties& rhs) {
-  for (const Properties* node : rhs.m_leaf) node->dump(lhs, 0);
+  walk(rhs, [&lhs](const Properties& node, const std::string&, size_t depth) {
+    lhs << std::string(depth * 2, ' ') << "- " << node.getName();
+    const char* value = node.getValue()[0] != '\0' ? node.getValue() : node.getDefaultValue();
+    if (value[0] != '\0') lhs << ": " << value;
+    lhs << '\n';
+  });
   return lhs;
 }
 
 Properties* Properties::child(const std::string& name) const {
-  for (const auto& node : m_children) {
-    if (node->m_name == name) return node.get();
-  }
-  return nullptr;
+  const auto found = m_index.find(name);
+  return found == m_index.end() ? nullptr : found->second;
 }
 
 Properties& Properties::addChild(const std::string& name) {
@@ -268,33 +271,23 @@ Properties& Properties::addChild(const std::string& name) {
   Properties* node = m_children.back().get();
   node->m_root = this;
   m_leaf.push_back(node);
+  m_index.emplace(name, node);
   return *node;
 }
 
 void Properties::copyChildrenFrom(const Properties& other) {
-  for (const auto& source : other.m_children) {
-    Properties& copy = addChild(source->m_name);
-    copy.m_value = source->m_value;
-    copy.m_default = source->m_default;
-    copy.copyChildrenFrom(*source);
+  std::vector<std::pair<const Properties*, Properties*>> pending{{&other, this}};
+  while (!pending.empty()) {
+    const Properties* source = pending.back().first;
+    Properties* target = pending.back().second;
+    pending.pop_back();
+    for (const auto& below : source->m_children) {
+      Properties& copy = target->addChild(below->m_name);
+      copy.m_value = below->m_value;
+      copy.m_default = below->m_default;
+      pending.emplace_back(below.get(), &copy);
+    }
   }
-}
-
-void Properties::collectLeafNames(const std::string& prefix,
-                                  std::vector<std::string>& names) const {
-  if (m_children.empty()) {
-    names.push_back(prefix);
-    return;
-  }
-  for (const auto& node : m_children) node->collectLeafNames(prefix + "." + node->m_name, names);
-}
-
-void Properties::dump(std::ostream& out, int depth) const {
-  out << std::string(static_cast<size_t>(depth) * 2, ' ') << "- " << m_name;
-  const std::string& value = m_value.empty() ? m_default : m_value;
-  if (!value.empty()) out << ": " << value;
-  out << '\n';
-  for (const auto& node : m_children) node->dump(out, depth + 1);
 }
 
 }  // namespace coil

@@ -2,12 +2,15 @@
 // wire: every cycle ends with a path and a status (never a crash, a hang or
 // the ERROR state), and a planned path ends at the goal.
 #include "Fixture.h"
+#include "support/CaseName.h"
 
 namespace itinerix::fault {
 namespace {
 
+using itinerix::test::operator<<;
+
 struct ServedCase {
-  const char* map;
+  const char* name;  // the hostile map served
   double sx, sy, gx, gy;
   const char* status;
 };
@@ -16,7 +19,7 @@ class HostileMapServed : public ComponentFault, public testing::WithParamInterfa
 
 TEST_P(HostileMapServed, EndsTheCycleWithAPathAndAStatus) {
   const ServedCase& c = GetParam();
-  start("serve", {}, c.map);
+  start("serve", {}, c.name);
   activate();
   ASSERT_TRUE(m_peer->sendStart(startSample(c.sx, c.sy)));
   ASSERT_TRUE(m_peer->sendGoal(goalSample(c.gx, c.gy, 0.5)));
@@ -46,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ServedCase{"ExtremeAndDuplicateIds", 25, 5, 5, 5, "Itinerix:FAILED"},
                     ServedCase{"HundredThousandLinks", 5, 5, 15, 5, "Itinerix:SUCCESS"},
                     ServedCase{"EmptyReply", 0, 0, 0, 0, "Itinerix:FAILED"}),
-    [](const testing::TestParamInfo<ServedCase>& param) { return std::string(param.param.map); });
+    itinerix::test::CaseName());
 
 }  // namespace
 }  // namespace itinerix::fault

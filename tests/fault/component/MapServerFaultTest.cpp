@@ -10,9 +10,12 @@
 
 #include "Figures.h"
 #include "Fixture.h"
+#include "support/CaseName.h"
 
 namespace itinerix::fault {
 namespace {
+
+using itinerix::test::operator<<;
 
 class MapServerFault : public ComponentFault {
  protected:
@@ -175,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, BlockedCycleShutdown,
     testing::Values(WayOutCase{"DeactivateThenSigterm", WayOut::DeactivateThenSigterm},
                     WayOutCase{"Exit", WayOut::Exit}, WayOutCase{"Sigterm", WayOut::Sigterm}),
-    [](const testing::TestParamInfo<WayOutCase>& param) { return param.param.name; });
+    itinerix::test::CaseName());
 
 }  // namespace
 }  // namespace itinerix::fault

@@ -11,9 +11,12 @@
 #include "FaultOrb.h"
 #include "Figures.h"
 #include "Fixture.h"
+#include "support/CaseName.h"
 
 namespace itinerix::fault {
 namespace {
+
+using itinerix::test::operator<<;
 
 using Bytes = std::vector<CORBA::Octet>;
 
@@ -97,9 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Cdr, GarbageOnTheGoalPort,
                          testing::Values(GarbageCase{"Truncated", truncatedCdr},
                                          GarbageCase{"WrongByteOrder", wrongByteOrder},
                                          GarbageCase{"BillionsOfGoals", billionsOfGoals}),
-                         [](const testing::TestParamInfo<GarbageCase>& param) {
-                           return param.param.name;
-                         });
+                         itinerix::test::CaseName());
 
 class PortPeerFault : public ComponentFault {};
 

@@ -8,6 +8,7 @@
 #include "FuzzInput.h"
 #include "HostileMaps.h"
 #include "SeedCorpus.h"
+#include "support/CaseName.h"
 
 namespace itinerix {
 namespace fuzz {
@@ -18,6 +19,8 @@ void PrintTo(const HostileMap& map, std::ostream* os) { *os << map.name; }
 void PrintTo(const GarbageBody& body, std::ostream* os) { *os << body.name; }
 
 namespace {
+
+using itinerix::test::operator<<;
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string all;
@@ -61,9 +64,7 @@ TEST_P(HostileMapTest, SurvivesTheWireInBothByteOrders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, HostileMapTest, testing::ValuesIn(hostileMaps()),
-                         [](const testing::TestParamInfo<HostileMap>& param) {
-                           return param.param.name;
-                         });
+                         itinerix::test::CaseName());
 
 class GarbageBodyTest : public testing::TestWithParam<GarbageBody> {};
 
@@ -80,9 +81,7 @@ TEST_P(GarbageBodyTest, IsRejectedAsMarshalErrorAndNeverPlanned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, GarbageBodyTest, testing::ValuesIn(garbageBodies()),
-                         [](const testing::TestParamInfo<GarbageBody>& param) {
-                           return param.param.name;
-                         });
+                         itinerix::test::CaseName());
 
 // A fixed batch of arbitrary inputs in both modes, so that the ordinary and
 // the sanitizer builds run the entry point on unstructured bytes too.

@@ -4,8 +4,11 @@
 
 #include "core/ComponentArgs.h"
 #include "core/NamingManager.h"
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 coil::Properties profile() {
   coil::Properties prop;
@@ -42,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgsCase{"LongFormOtherVersion", "RTC:acme:tests:Probe:2.0", false},
                       ArgsCase{"LongFormEmptyFieldsMatchAll", "RTC:::Probe:", true},
                       ArgsCase{"WithSettings", "Probe?instance_name=x", true}),
-    [](const ::testing::TestParamInfo<ArgsCase>& test) { return std::string(test.param.name); });
+    itinerix::test::CaseName());
 
 TEST(ComponentArgsParseTest, SettingsFollowTheQuestionMark) {
   RTC::core::ComponentArgs args;

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "ProbeFixture.h"
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 using ComponentObjectTest = ProbeFixture;
 
@@ -87,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         IsACase{"SDOSystemElement", "IDL:org.omg/SDOPackage/SDOSystemElement:1.0", true},
         IsACase{"FsmParticipantAction", "IDL:omg.org/RTC/FsmParticipantAction:1.0", false},
         IsACase{"MultiModeComponentAction", "IDL:omg.org/RTC/MultiModeComponentAction:1.0", false}),
-    [](const ::testing::TestParamInfo<IsACase>& test) { return std::string(test.param.name); });
+    itinerix::test::CaseName());
 
 TEST_F(ComponentObjectTest, OwnedContextHasHandleZero) {
   ASSERT_TRUE(start({"-o", "exec_cxt.periodic.rate: 250"}));
@@ -170,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"ErrorResult", "error", ""},
                       FailureCase{"Exception", "throw",
                                   "onExecute threw std::runtime_error: probe failure"}),
-    [](const ::testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.name); });
+    itinerix::test::CaseName());
 
 TEST_F(ComponentObjectTest, StoppedContextRunsNoTransitions) {
   ASSERT_TRUE(start());

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "ProbeFixture.h"
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 using ConfigurationTest = ProbeFixture;
 
@@ -80,9 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"TrailingUnit", "1.5m", "Speed=1.5 Label=none"},
                       ConversionCase{"NotANumberRestoresDefault", "abc", "Speed=0.5 Label=none"},
                       ConversionCase{"EmptyRestoresDefault", "", "Speed=0.5 Label=none"}),
-    [](const ::testing::TestParamInfo<ConversionCase>& test) {
-      return std::string(test.param.name);
-    });
+    itinerix::test::CaseName());
 
 TEST_F(ConfigurationTest, StringParameterTakesTheWholeText) {
   ASSERT_TRUE(start());

@@ -5,8 +5,11 @@
 
 #include "core/ManagerConfig.h"
 #include "core/OrbSetup.h"
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 typedef std::vector<std::pair<std::string, std::string>> Settings;
 
@@ -84,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrbCase{"EndpointsWinOverEndpoint",
                 {{"corba.endpoint", ":5000"}, {"corba.endpoints", ":6000"}},
                 {"-ORBendPoint", "giop:tcp::6000"}}),
-    [](const ::testing::TestParamInfo<OrbCase>& test) { return std::string(test.param.name); });
+    itinerix::test::CaseName());
 
 TEST(ManagerConfigTest, DefaultsAreDefaultValues) {
   const coil::Properties config = RTC::core::defaultConfig();
@@ -96,6 +99,7 @@ TEST(ManagerConfigTest, DefaultsAreDefaultValues) {
 }
 
 struct YesCase {
+  const char* name;
   const char* text;
   bool yes;
 };
@@ -106,10 +110,12 @@ TEST_P(IsYesTest, AcceptsTheUsualSpellings) {
   EXPECT_EQ(RTC::core::isYes(GetParam().text), GetParam().yes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, IsYesTest,
-                         ::testing::Values(YesCase{"YES", true}, YesCase{"yes", true},
-                                           YesCase{" Yes ", true}, YesCase{"true", true},
-                                           YesCase{"1", true}, YesCase{"NO", false},
-                                           YesCase{"", false}, YesCase{"yess", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Words, IsYesTest,
+    ::testing::Values(YesCase{"UpperYes", "YES", true}, YesCase{"LowerYes", "yes", true},
+                      YesCase{"YesInBlanks", " Yes ", true}, YesCase{"True", "true", true},
+                      YesCase{"One", "1", true}, YesCase{"UpperNo", "NO", false},
+                      YesCase{"Empty", "", false}, YesCase{"Misspelt", "yess", false}),
+    itinerix::test::CaseName());
 
 }  // namespace

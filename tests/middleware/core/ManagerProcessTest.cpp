@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "ProbeFixture.h"
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 using ManagerProcessTest = ProbeFixture;
 
@@ -63,9 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadStartCase{"UnknownOrbOption",
                      {"-o", "naming.enable: NO", "-o", "corba.args: -ORBnoSuchOption 1"},
                      "ORB initialisation failed (corba.args \"-ORBnoSuchOption 1\""}),
-    [](const ::testing::TestParamInfo<BadStartCase>& test) {
-      return std::string(test.param.name);
-    });
+    itinerix::test::CaseName());
 
 TEST_F(ManagerProcessTest, EndpointInUseEndsTheStart) {
   testsupport::SilentPeer occupant;
@@ -202,9 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "UnknownContextType",
                           "tests.Probe.exec_cxt.periodic.type: NoSuchContext\n",
                           "exec_cxt.periodic.type: unknown type \"NoSuchContext\""}),
-    [](const ::testing::TestParamInfo<CreationFailureCase>& test) {
-      return std::string(test.param.name);
-    });
+    itinerix::test::CaseName());
 
 TEST_F(ManagerProcessTest, UnknownTypeIsReportedAndTheRestRuns) {
   ASSERT_TRUE(start({"-o", "manager.components.precreate: Nope"}));
@@ -256,9 +255,7 @@ TEST_P(SignalShutdownTest, FinalisesEverythingAndExitsWithZero) {
 INSTANTIATE_TEST_SUITE_P(Signals, SignalShutdownTest,
                          ::testing::Values(SignalCase{"Term", SIGTERM},
                                            SignalCase{"Interrupt", SIGINT}),
-                         [](const ::testing::TestParamInfo<SignalCase>& test) {
-                           return std::string(test.param.name);
-                         });
+                         itinerix::test::CaseName());
 
 TEST_F(ManagerProcessTest, ExitWithoutShutdownOnNoRtcsKeepsTheProcess) {
   ASSERT_TRUE(start({"-o", "manager.shutdown_on_nortcs: NO"}));

@@ -3,8 +3,11 @@
 #include <string>
 
 #include "core/Preconnect.h"
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 struct PreconnectCase {
   const char* name;
@@ -40,9 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         PreconnectCase{"ParenthesisForm", "A0.out:B0.in(dataflow_type=push&buffer.length=2)",
                        "A0.out", "B0.in", "flush", "2"},
         PreconnectCase{"PlainPair", " A0.out : B0.in ", "A0.out", "B0.in", "flush", ""}),
-    [](const ::testing::TestParamInfo<PreconnectCase>& test) {
-      return std::string(test.param.name);
-    });
+    itinerix::test::CaseName());
 
 TEST(PreconnectParseTest, EntriesWithoutTwoPortsAreRefused) {
   for (const char* entry : {"A0.out", "A0.out?port=", "A0:B0", "?port=B0.in"}) {

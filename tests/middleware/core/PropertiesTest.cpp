@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "coil/Properties.h"
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 // A component profile in the generators' form: pairs ended by an empty key.
 const char* kProfile[] = {"implementation_id",
@@ -172,6 +176,66 @@ TEST(PropertiesTest, CopyIsIndependentOfItsOriginal) {
   EXPECT_EQ(self.getProperty("b.c"), "1");
 }
 
+// A key of a few hundred thousand parts: one node per part, no recursion on
+// any of the operations below.
+std::string deepKey(int parts) {
+  std::string key = "k";
+  for (int i = 1; i < parts; ++i) key += ".k";
+  return key;
+}
+
+TEST(PropertiesTest, DeepTreeIsCopiedWalkedAndDestroyedWithoutRecursion) {
+  const std::string key = deepKey(200000);
+  coil::Properties prop;
+  prop.setProperty(key, "bottom");
+  coil::Properties copy(prop);
+  coil::Properties assigned;
+  assigned = copy;
+  EXPECT_EQ(assigned.getProperty(key), "bottom");
+  EXPECT_EQ(assigned.propertyNames(), std::vector<std::string>{key});
+  EXPECT_EQ(assigned.size(), 1);
+  coil::Properties merged;
+  merged << assigned;
+  EXPECT_EQ(merged.getProperty(key), "bottom");
+  copy.clear();
+  EXPECT_EQ(copy.size(), 0);
+  EXPECT_EQ(prop.getProperty(key), "bottom");
+}
+
+TEST(PropertiesTest, ManySiblingsKeepInsertionOrderThroughRemoval) {
+  constexpr int kSiblings = 80000;
+  coil::Properties prop;
+  std::vector<std::string> names;
+  for (int i = kSiblings; i > 0; --i) {
+    names.push_back("p" + std::to_string(i));
+    prop.setProperty("list." + names.back(), std::to_string(i));
+  }
+  coil::Properties& list = prop.getNode("list");
+  EXPECT_EQ(list.propertyNames(), names);
+  EXPECT_EQ(list.getProperty("p4711"), "4711");
+  std::unique_ptr<coil::Properties> removed(list.removeNode("p4711"));
+  ASSERT_NE(removed, nullptr);
+  EXPECT_EQ(list.hasKey("p4711"), nullptr);
+  EXPECT_EQ(list.getProperty("p4711"), "");
+  list.setProperty("p4711", "again");
+  names.erase(names.begin() + (kSiblings - 4711));
+  names.push_back("p4711");
+  EXPECT_EQ(list.propertyNames(), names);
+  const coil::Properties copy(prop);
+  EXPECT_EQ(copy.findNode("list")->propertyNames(), names);
+  EXPECT_EQ(copy.findNode("list")->getLeaf()[1]->getName(), std::string("p79999"));
+}
+
+TEST(PropertiesTest, DumpIndentsEachLevelAndShowsEffectiveValues) {
+  coil::Properties prop;
+  prop.setProperty("a.b", "1");
+  prop.setDefault("a.c", "d");
+  prop.setProperty("e", "");
+  std::ostringstream out;
+  out << prop;
+  EXPECT_EQ(out.str(), "- a\n  - b: 1\n  - c: d\n- e\n");
+}
+
 struct LoadCase {
   const char* name;
   const char* text;
@@ -210,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"CarriageReturns", "a: b\r\nc: d\r\n", "c", "d"},
                       LoadCase{"LastEntryWins", "a: 1\na: 2\n", "a", "2"},
                       LoadCase{"NoFinalNewline", "a: 1", "a", "1"}),
-    [](const ::testing::TestParamInfo<LoadCase>& test) { return std::string(test.param.name); });
+    itinerix::test::CaseName());
 
 TEST(PropertiesTest, LoadStoresSetValuesAndSkipsEmptyKeys) {
   std::istringstream in(": orphan\n\n\nx: 1\n");

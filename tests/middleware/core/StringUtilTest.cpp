@@ -3,8 +3,11 @@
 #include <string>
 
 #include "coil/stringutil.h"
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 struct DoubleCase {
   const char* name;
@@ -34,9 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, StringToDoubleTest,
                                            DoubleCase{"Empty", "", false, -7.0},
                                            DoubleCase{"BlanksOnly", "   ", false, -7.0},
                                            DoubleCase{"Null", nullptr, false, -7.0}),
-                         [](const ::testing::TestParamInfo<DoubleCase>& test) {
-                           return std::string(test.param.name);
-                         });
+                         itinerix::test::CaseName());
 
 TEST(StringToTest, StringTakesTheWholeText) {
   std::string value = "old";
@@ -54,6 +55,7 @@ TEST(StringToTest, IntegerStopsAtFraction) {
 }
 
 struct BoolCase {
+  const char* name;
   const char* text;
   bool converts;
   bool expected;
@@ -70,13 +72,17 @@ TEST_P(StringToBoolTest, AcceptsTheUsualWords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, StringToBoolTest,
-                         ::testing::Values(BoolCase{"true", true, true},
-                                           BoolCase{"FALSE", true, false},
-                                           BoolCase{"Yes", true, true}, BoolCase{"no", true, false},
-                                           BoolCase{"ON", true, true}, BoolCase{"off", true, false},
-                                           BoolCase{"1", true, true}, BoolCase{" 0 ", true, false},
-                                           BoolCase{"2", false, false},
-                                           BoolCase{"", false, false}));
+                         ::testing::Values(BoolCase{"LowerTrue", "true", true, true},
+                                           BoolCase{"UpperFalse", "FALSE", true, false},
+                                           BoolCase{"CapitalYes", "Yes", true, true},
+                                           BoolCase{"LowerNo", "no", true, false},
+                                           BoolCase{"UpperOn", "ON", true, true},
+                                           BoolCase{"LowerOff", "off", true, false},
+                                           BoolCase{"One", "1", true, true},
+                                           BoolCase{"ZeroInBlanks", " 0 ", true, false},
+                                           BoolCase{"TwoIsNoWord", "2", false, false},
+                                           BoolCase{"EmptyIsNoWord", "", false, false}),
+                         itinerix::test::CaseName());
 
 TEST(SplitTest, TrimsPiecesAndKeepsEmptyOnesUnlessAsked) {
   EXPECT_EQ(coil::split("flush, new ,periodic", ","), (coil::vstring{"flush", "new", "periodic"}));

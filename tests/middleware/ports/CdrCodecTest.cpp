@@ -6,8 +6,11 @@
 #include "ExtendedDataTypes.hh"
 #include "Samples.h"
 #include "ports/CdrCodec.h"
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 using RTC::ports::ByteOrder;
 using RTC::ports::CdrBytes;
@@ -182,6 +185,6 @@ INSTANTIATE_TEST_SUITE_P(
                       GarbageCase{"LengthOfAMillion", aMillion, ByteOrder::Little},
                       GarbageCase{"DoublesWrappingToZero", doublesWrappingToZero,
                                   ByteOrder::Little}),
-    [](const ::testing::TestParamInfo<GarbageCase>& c) { return c.param.name; });
+    itinerix::test::CaseName());
 
 }  // namespace

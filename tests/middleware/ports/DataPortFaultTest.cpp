@@ -11,8 +11,11 @@
 #include "OrbEnvironment.h"
 #include "Samples.h"
 #include "ports/CdrCodec.h"
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 using porttest::asCdrData;
 using porttest::connectorCount;
@@ -93,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"dataport.subscription_type", "sometimes"}},
                     RTC::RTC_ERROR,
                     "unknown subscription type \"sometimes\""}),
-    [](const ::testing::TestParamInfo<RefusedCase>& c) { return c.param.name; });
+    itinerix::test::CaseName());
 
 TEST(DataPortConnect, AcceptsTheDataTypeAsARepositoryId) {
   DataPortPair<RTC::TimedString> pair;
@@ -210,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TwiceListedCase{"FirstAgainAtTheEnd", {false, true, false}},
                       TwiceListedCase{"SecondAgainAtTheEnd", {true, false, false}},
                       TwiceListedCase{"LastTwice", {false, true, true}}),
-    [](const ::testing::TestParamInfo<TwiceListedCase>& c) { return c.param.name; });
+    itinerix::test::CaseName());
 
 // ---- garbage on the transport -------------------------------------------
 
@@ -265,9 +268,7 @@ INSTANTIATE_TEST_SUITE_P(DataPort, GarbagePutTest,
                                            GarbageCase{"SequenceOfFourBillion", billionElements},
                                            GarbageCase{"TrailingOctets", trailingOctets},
                                            GarbageCase{"Empty", nothing}),
-                         [](const ::testing::TestParamInfo<GarbageCase>& c) {
-                           return c.param.name;
-                         });
+                         itinerix::test::CaseName());
 
 // ---- peers that answer, fail, hang or die --------------------------------
 
@@ -313,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"BufferTimeout", OpenRTM::BUFFER_TIMEOUT, RTC::DataPortStatus::SEND_TIMEOUT},
         AnswerCase{"BufferEmpty", OpenRTM::BUFFER_EMPTY, RTC::DataPortStatus::UNKNOWN_ERROR},
         AnswerCase{"UnknownError", OpenRTM::UNKNOWN_ERROR, RTC::DataPortStatus::UNKNOWN_ERROR}),
-    [](const ::testing::TestParamInfo<AnswerCase>& c) { return c.param.name; });
+    itinerix::test::CaseName());
 
 // A hung peer needs another process: omniORB's call timeout does not apply
 // to calls inside one (see the two-process test).
@@ -369,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LostCase{"GoneFlush", Failure::Gone, "flush", "OBJECT_NOT_EXIST"},
                       LostCase{"ThrowsNew", Failure::Throws, "new", "TRANSIENT"},
                       LostCase{"GonePeriodic", Failure::Gone, "periodic", "OBJECT_NOT_EXIST"}),
-    [](const ::testing::TestParamInfo<LostCase>& c) { return c.param.name; });
+    itinerix::test::CaseName());
 
 // A "new" publisher queues: write() returns at once even while the peer
 // hangs.

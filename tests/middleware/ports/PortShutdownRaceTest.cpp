@@ -20,8 +20,11 @@
 #include "PeerProcess.h"
 #include "PortTestSupport.h"
 #include "ZUV.hh"
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 using porttest::dataProps;
 using porttest::PeerProcess;
@@ -154,6 +157,6 @@ INSTANTIATE_TEST_SUITE_P(
         RaceCase{"OutPort", "textIn", dataProps("flush", "TimedString"),
                  makeDataPort<RTC::OutPort<RTC::TimedString>>},
         RaceCase{"CorbaPort", "service", {{"port.port_type", "CorbaPort"}}, makeServicePort}),
-    [](const ::testing::TestParamInfo<RaceCase>& c) { return c.param.name; });
+    itinerix::test::CaseName());
 
 }  // namespace

@@ -9,8 +9,11 @@
 #include "ports/BufferPolicy.h"
 #include "ports/Publisher.h"
 #include "rtm/SystemLogger.h"
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 using RTC::DataPortStatus;
 using RTC::ports::CdrBytes;
@@ -99,14 +102,14 @@ TEST_P(QueuedPolicyTest, SendsWhatThePolicySelects) {
   EXPECT_EQ(target->pushed(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Publisher, QueuedPolicyTest,
-    ::testing::Values(PolicyCase{"New", "new", "0", 8, {1, 6}},
-                      PolicyCase{"All", "all", "0", 8, {1, 2, 3, 4, 5, 6}},
-                      PolicyCase{"Fifo", "fifo", "0", 8, {1, 2, 3, 4, 5, 6}},
-                      PolicyCase{"SkipOne", "skip", "1", 8, {1, 2, 4, 6}},
-                      PolicyCase{"AllOfAShortQueue", "all", "0", 2, {1, 5, 6}}),
-    [](const ::testing::TestParamInfo<PolicyCase>& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(Publisher, QueuedPolicyTest,
+                         ::testing::Values(PolicyCase{"New", "new", "0", 8, {1, 6}},
+                                           PolicyCase{"All", "all", "0", 8, {1, 2, 3, 4, 5, 6}},
+                                           PolicyCase{"Fifo", "fifo", "0", 8, {1, 2, 3, 4, 5, 6}},
+                                           PolicyCase{"SkipOne", "skip", "1", 8, {1, 2, 4, 6}},
+                                           PolicyCase{
+                                               "AllOfAShortQueue", "all", "0", 2, {1, 5, 6}}),
+                         itinerix::test::CaseName());
 
 TEST(Publisher, FlushPushesInsideWriteAndReturnsTheAnswer) {
   auto target = std::make_shared<ScriptedTarget>(
@@ -200,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return conf({{"subscription_type", "periodic"}, {"push_rate", "0"}});
                     },
                     "periodic needs a publisher.push_rate above 0 Hz, got \"0\""}),
-    [](const ::testing::TestParamInfo<BadConfCase>& c) { return c.param.name; });
+    itinerix::test::CaseName());
 
 // ---- buffer.* keys --------------------------------------------------------
 

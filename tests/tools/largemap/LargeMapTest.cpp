@@ -12,11 +12,14 @@
 #include "MapGenerator.h"
 #include "PeerManager.h"
 #include "PlanningRig.h"
+#include "support/CaseName.h"
 #include "support/Polling.h"
 
 namespace itinerix {
 namespace e2e {
 namespace {
+
+using itinerix::test::operator<<;
 
 const Seconds kBound(20);
 
@@ -167,9 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "completed YES)\n",
                   " bytes exceeds this process's message limit of 2097152 bytes "
                   "(-ORBgiopMaxMsgSize in corba.args); getAreaInfo will fail\n"}),
-    [](const ::testing::TestParamInfo<LimitCase>& testCase) {
-      return std::string(testCase.param.name);
-    });
+    itinerix::test::CaseName());
 
 }  // namespace
 }  // namespace e2e

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -5,20 +7,14 @@
 #include <fstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "MapFile.h"
 #include "MapGenerator.h"
+#include "support/CaseName.h"
 
 namespace itinerix {
 namespace {
 
-struct CaseName {
-  template <typename Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& c) const {
-    return c.param.name;
-  }
-};
+using itinerix::test::operator<<;
 
 std::uint64_t bitsOf(double value) {
   std::uint64_t bits;
@@ -54,78 +50,113 @@ INSTANTIATE_TEST_SUITE_P(
     , BrokenMapTest,
     ::testing::Values(
         // Syntax: line and column of the character at which reading stopped.
-        BrokenCase{"EmptyFile", "", "bad.json:1:1: syntax error: unexpected end of input; expected '[', '{', or a literal"},
+        BrokenCase{
+            "EmptyFile", "",
+            "bad.json:1:1: syntax error: unexpected end of input; expected '[', '{', or a literal"},
         BrokenCase{"TrailingComma", "{\"areas\": [\n  {},\n]}",
                    "bad.json:3:1: syntax error: unexpected ']'; expected '[', '{', or a literal"},
         BrokenCase{"UnquotedKey", "{\n  areas: []\n}",
                    "bad.json:2:3: syntax error: invalid literal; expected string literal"},
         BrokenCase{"TruncatedFile", "{\"areas\": [{\"id\": 1,",
                    "bad.json:1:21: syntax error: unexpected end of input; expected string literal"},
-        BrokenCase{"NumberBeyondDouble", "{\"areas\": [], \"tm\": 1e400}", "bad.json:1:25: number overflow parsing '1e400'"},
+        BrokenCase{"NumberBeyondDouble", "{\"areas\": [], \"tm\": 1e400}",
+                   "bad.json:1:25: number overflow parsing '1e400'"},
         // Shape of the document.
-        BrokenCase{"TopLevelArray", "[]", "bad.json: top level: expected an object, got an empty array"},
+        BrokenCase{"TopLevelArray", "[]",
+                   "bad.json: top level: expected an object, got an empty array"},
         BrokenCase{"MissingAreas", "{}", "bad.json: top level: missing key \"areas\""},
-        BrokenCase{"UnknownTopLevelKey", "{\"areas\": [], \"version\": 2}", "bad.json: top level: unknown key \"version\""},
-        BrokenCase{"DuplicateTopLevelKey", "{\"areas\": [], \"areas\": []}", "bad.json: top level: duplicate key \"areas\""},
-        BrokenCase{"AreasNotAnArray", "{\"areas\": {}}", "bad.json: areas: expected an array, got an object"},
-        BrokenCase{"AreaNotAnObject", "{\"areas\": [{\"id\": 1, \"population\": 0, \"vertexes\": [], \"links\": []}, 7]}",
-                   "bad.json: areas[1]: expected an object, got 7"},
-        BrokenCase{"MisspelledVertexes", AREA_WITH("\"id\": 4, \"population\": 0, \"vertices\": [], \"links\": []"),
+        BrokenCase{"UnknownTopLevelKey", "{\"areas\": [], \"version\": 2}",
+                   "bad.json: top level: unknown key \"version\""},
+        BrokenCase{"DuplicateTopLevelKey", "{\"areas\": [], \"areas\": []}",
+                   "bad.json: top level: duplicate key \"areas\""},
+        BrokenCase{"AreasNotAnArray", "{\"areas\": {}}",
+                   "bad.json: areas: expected an array, got an object"},
+        BrokenCase{
+            "AreaNotAnObject",
+            "{\"areas\": [{\"id\": 1, \"population\": 0, \"vertexes\": [], \"links\": []}, 7]}",
+            "bad.json: areas[1]: expected an object, got 7"},
+        BrokenCase{"MisspelledVertexes",
+                   AREA_WITH("\"id\": 4, \"population\": 0, \"vertices\": [], \"links\": []"),
                    "bad.json: areas[1]: unknown key \"vertices\""},
         BrokenCase{"MissingPopulation", AREA_WITH("\"id\": 4, \"vertexes\": [], \"links\": []"),
                    "bad.json: areas[1]: missing key \"population\""},
         BrokenCase{"MissingLinks", AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": []"),
                    "bad.json: areas[1]: missing key \"links\""},
-        BrokenCase{"DuplicateAreaKey", AREA_WITH("\"id\": 4, \"id\": 5, \"population\": 0, \"vertexes\": [], \"links\": []"),
-                   "bad.json: areas[1]: duplicate key \"id\""},
+        BrokenCase{
+            "DuplicateAreaKey",
+            AREA_WITH("\"id\": 4, \"id\": 5, \"population\": 0, \"vertexes\": [], \"links\": []"),
+            "bad.json: areas[1]: duplicate key \"id\""},
         BrokenCase{"DuplicateKeyDeepInside",
-                   AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": [], \"links\": [{\"id\": 1, \"p1\": [0, 0], "
+                   AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": [], \"links\": [{\"id\": "
+                             "1, \"p1\": [0, 0], "
                              "\"p1\": [1, 1], \"p2\": [0, 1]}]"),
                    "bad.json: areas[1].links[0]: duplicate key \"p1\""},
-        BrokenCase{"TmMissingNsec", "{\"areas\": [], \"tm\": {\"sec\": 1}}", "bad.json: tm: missing key \"nsec\""},
+        BrokenCase{"TmMissingNsec", "{\"areas\": [], \"tm\": {\"sec\": 1}}",
+                   "bad.json: tm: missing key \"nsec\""},
         // Integers: exactly representable in the wire type.
-        BrokenCase{"FractionalId", AREA_WITH("\"id\": 1.5, \"population\": 0, \"vertexes\": [], \"links\": []"),
+        BrokenCase{"FractionalId",
+                   AREA_WITH("\"id\": 1.5, \"population\": 0, \"vertexes\": [], \"links\": []"),
                    "bad.json: areas[1].id: expected an integer, got 1.5"},
-        BrokenCase{"IdWrittenAsReal", AREA_WITH("\"id\": 3.0, \"population\": 0, \"vertexes\": [], \"links\": []"),
+        BrokenCase{"IdWrittenAsReal",
+                   AREA_WITH("\"id\": 3.0, \"population\": 0, \"vertexes\": [], \"links\": []"),
                    "bad.json: areas[1].id: expected an integer, got 3.0"},
-        BrokenCase{"IdAsString", AREA_WITH("\"id\": \"4\", \"population\": 0, \"vertexes\": [], \"links\": []"),
+        BrokenCase{"IdAsString",
+                   AREA_WITH("\"id\": \"4\", \"population\": 0, \"vertexes\": [], \"links\": []"),
                    "bad.json: areas[1].id: expected an integer, got the string \"4\""},
-        BrokenCase{"IdAboveLong", AREA_WITH("\"id\": 2147483648, \"population\": 0, \"vertexes\": [], \"links\": []"),
-                   "bad.json: areas[1].id: 2147483648 does not fit a 32-bit long"},
-        BrokenCase{"PopulationBelowLong",
-                   AREA_WITH("\"id\": 4, \"population\": -2147483649, \"vertexes\": [], \"links\": []"),
-                   "bad.json: areas[1].population: -2147483649 does not fit a 32-bit long"},
-        BrokenCase{"HugeUnsignedLinkId",
-                   AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": [], \"links\": [{\"id\": 18446744073709551615, "
-                             "\"p1\": [0, 0], \"p2\": [0, 1]}]"),
-                   "bad.json: areas[1].links[0].id: 18446744073709551615 does not fit a 32-bit long"},
+        BrokenCase{
+            "IdAboveLong",
+            AREA_WITH("\"id\": 2147483648, \"population\": 0, \"vertexes\": [], \"links\": []"),
+            "bad.json: areas[1].id: 2147483648 does not fit a 32-bit long"},
+        BrokenCase{
+            "PopulationBelowLong",
+            AREA_WITH("\"id\": 4, \"population\": -2147483649, \"vertexes\": [], \"links\": []"),
+            "bad.json: areas[1].population: -2147483649 does not fit a 32-bit long"},
+        BrokenCase{
+            "HugeUnsignedLinkId",
+            AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": [], \"links\": [{\"id\": "
+                      "18446744073709551615, "
+                      "\"p1\": [0, 0], \"p2\": [0, 1]}]"),
+            "bad.json: areas[1].links[0].id: 18446744073709551615 does not fit a 32-bit long"},
         BrokenCase{"NegativeSeconds", "{\"areas\": [], \"tm\": {\"sec\": -1, \"nsec\": 0}}",
                    "bad.json: tm.sec: -1 does not fit a 32-bit unsigned long"},
         // Points.
-        BrokenCase{"VertexWithThreeNumbers",
-                   AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": [[0, 0], [1, 0, 0]], \"links\": []"),
-                   "bad.json: areas[1].vertexes[1]: expected [x, y], got an array of 3 elements"},
+        BrokenCase{
+            "VertexWithThreeNumbers",
+            AREA_WITH(
+                "\"id\": 4, \"population\": 0, \"vertexes\": [[0, 0], [1, 0, 0]], \"links\": []"),
+            "bad.json: areas[1].vertexes[1]: expected [x, y], got an array of 3 elements"},
         BrokenCase{"VertexAsObject",
-                   AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": [{\"x\": 0, \"y\": 0}], \"links\": []"),
+                   AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": [{\"x\": 0, \"y\": 0}], "
+                             "\"links\": []"),
                    "bad.json: areas[1].vertexes[0]: expected [x, y], got an object"},
-        BrokenCase{"CoordinateNull", AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": [[0, null]], \"links\": []"),
-                   "bad.json: areas[1].vertexes[0][1]: expected a number or one of \"nan\", \"inf\", \"-inf\", got null"},
-        BrokenCase{"CoordinateWord", AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": [[\"NaN\", 0]], \"links\": []"),
-                   "bad.json: areas[1].vertexes[0][0]: expected a number or one of \"nan\", \"inf\", \"-inf\", got the "
-                   "string \"NaN\""},
+        BrokenCase{
+            "CoordinateNull",
+            AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": [[0, null]], \"links\": []"),
+            "bad.json: areas[1].vertexes[0][1]: expected a number or one of \"nan\", \"inf\", "
+            "\"-inf\", got null"},
+        BrokenCase{
+            "CoordinateWord",
+            AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": [[\"NaN\", 0]], \"links\": []"),
+            "bad.json: areas[1].vertexes[0][0]: expected a number or one of \"nan\", \"inf\", "
+            "\"-inf\", got the "
+            "string \"NaN\""},
         BrokenCase{"BorderEndAsString",
-                   AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": [], \"links\": [{\"id\": 1, \"p1\": [0, 0], "
+                   AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": [], \"links\": [{\"id\": "
+                             "1, \"p1\": [0, 0], "
                              "\"p2\": \"1,1\"}]"),
                    "bad.json: areas[1].links[0].p2: expected [x, y], got the string \"1,1\""},
         BrokenCase{"LinkWithOldMemberName",
-                   AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": [], \"links\": [{\"id\": 1, \"boder\": {}}]"),
+                   AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": [], \"links\": [{\"id\": "
+                             "1, \"boder\": {}}]"),
                    "bad.json: areas[1].links[0]: unknown key \"boder\""},
         BrokenCase{"UnknownKeyAfterGoodOnes", AREA_WITH(GOOD_AREA_BUT("extra", "true")),
                    "bad.json: areas[1]: unknown key \"extra\""},
-        BrokenCase{"LinksNotAnArray", AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": [], \"links\": null"),
+        BrokenCase{"LinksNotAnArray",
+                   AREA_WITH("\"id\": 4, \"population\": 0, \"vertexes\": [], \"links\": null"),
                    "bad.json: areas[1].links: expected an array, got null"},
-        BrokenCase{"BadLiteral", "{\"areas\": [], \"tm\": nope}", "bad.json:1:22: syntax error: invalid literal"}),
-    CaseName());
+        BrokenCase{"BadLiteral", "{\"areas\": [], \"tm\": nope}",
+                   "bad.json:1:22: syntax error: invalid literal"}),
+    itinerix::test::CaseName());
 
 TEST(MapFileTest, ReadsEveryMemberExactlyAsWritten) {
   const ZUV::TimedAreaInfo map = parseMapText(

@@ -6,9 +6,12 @@
 #include "MapFileWatcher.h"
 #include "MapFiles.h"
 #include "MapWarnings.h"
+#include "support/CaseName.h"
 
 namespace itinerix::test {
 namespace {
+
+using itinerix::test::operator<<;
 
 // What happens to the file before a check, and what the check must say.
 enum class Change { Keep, Write, Remove };
@@ -101,9 +104,7 @@ TEST_P(MapFileWatcherTest, ReportsEachChangeOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, MapFileWatcherTest, testing::ValuesIn(watchCases()),
-                         [](const testing::TestParamInfo<WatchCase>& param) {
-                           return param.param.name;
-                         });
+                         itinerix::test::CaseName());
 
 TEST(MapFileWatcher, OddMapIsKeptInFileOrderWithItsWarnings) {
   MapDirectory dir;

@@ -1,20 +1,16 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "PlanOptions.h"
+#include "support/CaseName.h"
 
 namespace itinerix {
 namespace {
 
-struct CaseName {
-  template <typename Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& c) const {
-    return c.param.name;
-  }
-};
+using itinerix::test::operator<<;
 
 const std::vector<std::string> kRequired = {"--map", "m.json", "--start", "1,2", "--goal", "3,4"};
 
@@ -85,23 +81,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NoStart", {"--map", "m.json", "--goal", "1,2"}, "--start is required"},
         BadCase{"NoGoal", {"--map", "m.json", "--start", "1,2"}, "--goal is required"},
         BadCase{"UnknownOption", requiredAnd({"--speed", "1"}), "unknown option \"--speed\""},
-        BadCase{"StrayArgument", requiredAnd({"office.json"}), "unexpected argument \"office.json\""},
+        BadCase{"StrayArgument", requiredAnd({"office.json"}),
+                "unexpected argument \"office.json\""},
         BadCase{"MissingValue", requiredAnd({"--velocity"}), "--velocity: missing value"},
-        BadCase{"StartWithOneNumber", {"--map", "m", "--start", "1", "--goal", "1,2"}, "--start: expected X,Y, got \"1\""},
-        BadCase{"StartWithHeading", {"--map", "m", "--start", "1,2,3", "--goal", "1,2"},
+        BadCase{"StartWithOneNumber",
+                {"--map", "m", "--start", "1", "--goal", "1,2"},
+                "--start: expected X,Y, got \"1\""},
+        BadCase{"StartWithHeading",
+                {"--map", "m", "--start", "1,2,3", "--goal", "1,2"},
                 "--start: expected X,Y, got \"1,2,3\""},
-        BadCase{"GoalWithFourNumbers", {"--map", "m", "--start", "1,2", "--goal", "1,2,3,4"},
+        BadCase{"GoalWithFourNumbers",
+                {"--map", "m", "--start", "1,2", "--goal", "1,2,3,4"},
                 "--goal: expected X,Y or X,Y,HEADING, got \"1,2,3,4\""},
-        BadCase{"EmptyCoordinate", {"--map", "m", "--start", "1,", "--goal", "1,2"},
+        BadCase{"EmptyCoordinate",
+                {"--map", "m", "--start", "1,", "--goal", "1,2"},
                 "--start: expected a finite number, got \"\""},
-        BadCase{"WordForNumber", {"--map", "m", "--start", "1,2", "--goal", "1,two"},
+        BadCase{"WordForNumber",
+                {"--map", "m", "--start", "1,2", "--goal", "1,two"},
                 "--goal: expected a finite number, got \"two\""},
-        BadCase{"TrailingGarbage", requiredAnd({"--const-b", "0.3x"}), "--const-b: expected a finite number, got \"0.3x\""},
+        BadCase{"TrailingGarbage", requiredAnd({"--const-b", "0.3x"}),
+                "--const-b: expected a finite number, got \"0.3x\""},
         BadCase{"NotANumber", requiredAnd({"--safety-radius", "nan"}),
                 "--safety-radius: expected a finite number, got \"nan\""},
-        BadCase{"Infinite", requiredAnd({"--velocity", "inf"}), "--velocity: expected a finite number, got \"inf\""},
-        BadCase{"Overflow", requiredAnd({"--velocity", "1e999"}), "--velocity: expected a finite number, got \"1e999\""}),
-    CaseName());
+        BadCase{"Infinite", requiredAnd({"--velocity", "inf"}),
+                "--velocity: expected a finite number, got \"inf\""},
+        BadCase{"Overflow", requiredAnd({"--velocity", "1e999"}),
+                "--velocity: expected a finite number, got \"1e999\""}),
+    itinerix::test::CaseName());
 
 }  // namespace
 }  // namespace itinerix

@@ -1,4 +1,5 @@
 // Runs the itinerix-plan executable and checks what it prints and returns.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,13 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 const std::string kMaps = ITINERIX_PLAN_TEST_MAPS;
 const std::string kExamples = ITINERIX_EXAMPLE_MAPS;
@@ -144,20 +147,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "Compute Global Path from ( -4, 3 ) to ( 11, 0 ).\n"
                     "Generated no waypoints (Coordinate is out of area)\n",
                     "status: OutOfArea\n"},
-        FailureCase{"UnlinkedArea", "--start -4,3 --goal 21,1",
-                    "Compute Global Path from ( -4, 3 ) to ( 21, 1 ).\nGenerated no waypoints (no path)\n",
-                    "status: NoPath\n"},
+        FailureCase{
+            "UnlinkedArea", "--start -4,3 --goal 21,1",
+            "Compute Global Path from ( -4, 3 ) to ( 21, 1 ).\nGenerated no waypoints (no path)\n",
+            "status: NoPath\n"},
         // With no speed nothing is entered from the start area.
-        FailureCase{"ZeroVelocity", "--start -4,3 --goal 8,-3 --velocity 0",
-                    "Compute Global Path from ( -4, 3 ) to ( 8, -3 ).\nGenerated no waypoints (no path)\n",
-                    "status: NoPath\n"},
-        FailureCase{"FailureAsJson", "--start 100,100 --goal 8,-3 --json",
-                    "Compute Global Path from ( 100, 100 ) to ( 8, -3 ).\n"
-                    "Generated no waypoints (Coordinate is out of area)\n",
-                    "{\n  \"status\": \"OutOfArea\",\n  \"start\": [100.0, 100.0],\n  \"goal\": [8.0, -3.0],\n"
-                    "  \"goalHeading\": 0.0,\n  \"safetyRadius\": 1.0, \"velocity\": 0.5, \"constB\": 0.341,\n"
-                    "  \"route\": [],\n  \"borders\": [],\n  \"waypoints\": [],\n  \"path\": []\n}\n"}),
-    [](const ::testing::TestParamInfo<FailureCase>& c) { return std::string(c.param.name); });
+        FailureCase{
+            "ZeroVelocity", "--start -4,3 --goal 8,-3 --velocity 0",
+            "Compute Global Path from ( -4, 3 ) to ( 8, -3 ).\nGenerated no waypoints (no path)\n",
+            "status: NoPath\n"},
+        FailureCase{
+            "FailureAsJson", "--start 100,100 --goal 8,-3 --json",
+            "Compute Global Path from ( 100, 100 ) to ( 8, -3 ).\n"
+            "Generated no waypoints (Coordinate is out of area)\n",
+            "{\n  \"status\": \"OutOfArea\",\n  \"start\": [100.0, 100.0],\n  \"goal\": [8.0, "
+            "-3.0],\n"
+            "  \"goalHeading\": 0.0,\n  \"safetyRadius\": 1.0, \"velocity\": 0.5, \"constB\": "
+            "0.341,\n"
+            "  \"route\": [],\n  \"borders\": [],\n  \"waypoints\": [],\n  \"path\": []\n}\n"}),
+    itinerix::test::CaseName());
 
 struct BadInputCase {
   const char* name;
@@ -180,15 +188,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"UnknownOption", "--map " + kThreeRooms + " --start 0,0 --goal 1,1 --fast",
                      "itinerix-plan: unknown option \"--fast\"\n(see itinerix-plan --help)\n"},
         BadInputCase{"BadNumber", "--map " + kThreeRooms + " --start 0,zero --goal 1,1",
-                     "itinerix-plan: --start: expected a finite number, got \"zero\"\n(see itinerix-plan --help)\n"},
-        BadInputCase{"MissingMap", "--map " + kMaps + "/none.json --start 0,0 --goal 1,1",
-                     "itinerix-plan: " + kMaps + "/none.json: cannot open: No such file or directory\n"},
+                     "itinerix-plan: --start: expected a finite number, got \"zero\"\n(see "
+                     "itinerix-plan --help)\n"},
+        BadInputCase{
+            "MissingMap", "--map " + kMaps + "/none.json --start 0,0 --goal 1,1",
+            "itinerix-plan: " + kMaps + "/none.json: cannot open: No such file or directory\n"},
         BadInputCase{"MalformedMap", "--map " + kMaps + "/malformed.json --start 0,0 --goal 1,1",
-                     "itinerix-plan: " + kMaps + "/malformed.json: areas[1].links[0].p2: expected [x, y], got the "
-                     "string \"oops\"\n"},
-        BadInputCase{"UnwritableSvg", "--map " + kThreeRooms + " --start -4,3 --goal 8,-3 --svg " + kMaps + "/no/dir.svg",
-                     "itinerix-plan: " + kMaps + "/no/dir.svg: cannot open for writing\n"}),
-    [](const ::testing::TestParamInfo<BadInputCase>& c) { return std::string(c.param.name); });
+                     "itinerix-plan: " + kMaps +
+                         "/malformed.json: areas[1].links[0].p2: expected [x, y], got the "
+                         "string \"oops\"\n"},
+        BadInputCase{
+            "UnwritableSvg",
+            "--map " + kThreeRooms + " --start -4,3 --goal 8,-3 --svg " + kMaps + "/no/dir.svg",
+            "itinerix-plan: " + kMaps + "/no/dir.svg: cannot open for writing\n"}),
+    itinerix::test::CaseName());
 
 TEST(PlanToolTest, HelpGoesToStandardOutput) {
   const Outcome run = runPlan("--help");

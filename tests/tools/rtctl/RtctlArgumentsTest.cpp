@@ -5,9 +5,12 @@
 #include "Address.h"
 #include "PoseArgument.h"
 #include "RtctlError.h"
+#include "support/CaseName.h"
 
 namespace rtctl {
 namespace {
+
+using itinerix::test::operator<<;
 
 struct AddressCase {
   const char* name;
@@ -44,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "localhost:2809", "h.host_cxt/Srv0.rtc", "", true},
                     AddressCase{"NamingServiceAndBareName", "127.0.0.1:5000/Itinerix0:start",
                                 "127.0.0.1:5000", "Itinerix0", "start", false}),
-    [](const testing::TestParamInfo<AddressCase>& param) { return param.param.name; });
+    itinerix::test::CaseName());
 
 struct RejectedCase {
   const char* name;
@@ -64,13 +67,13 @@ TEST_P(RejectedAddressTest, IsAUsageError) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, RejectedAddressTest,
-    testing::Values(RejectedCase{"Empty", "", "\"\": no component name"},
-                    RejectedCase{"OnlyPort", ":start", "\":start\": no component name"},
-                    RejectedCase{"EmptyPort",
-                                 "Itinerix0:", "\"Itinerix0:\": empty port name after ':'"}),
-    [](const testing::TestParamInfo<RejectedCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Forms, RejectedAddressTest,
+                         testing::Values(RejectedCase{"Empty", "", "\"\": no component name"},
+                                         RejectedCase{"OnlyPort", ":start",
+                                                      "\":start\": no component name"},
+                                         RejectedCase{"EmptyPort", "Itinerix0:",
+                                                      "\"Itinerix0:\": empty port name after ':'"}),
+                         itinerix::test::CaseName());
 
 struct PoseCase {
   const char* name;
@@ -94,9 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, PoseTest,
                                          PoseCase{"WithHeading", "44,12,1.5708", 44, 12, 1.5708},
                                          PoseCase{"Negative", "-0.5,-3,-3.14", -0.5, -3, -3.14},
                                          PoseCase{"Exponent", "1e3,2.5E-1", 1000, 0.25, 0}),
-                         [](const testing::TestParamInfo<PoseCase>& param) {
-                           return param.param.name;
-                         });
+                         itinerix::test::CaseName());
 
 TEST(PoseTest, NegativeZeroKeepsItsSign) {
   const RTC::Pose2D pose = parsePose("-0,0,-0");
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"NaN", "1,nan", "pose \"1,nan\" y: \"nan\" is not a finite number"},
         RejectedCase{"Overflow", "1e400,0",
                      "pose \"1e400,0\" x: \"1e400\" is not a finite number"}),
-    [](const testing::TestParamInfo<RejectedCase>& param) { return param.param.name; });
+    itinerix::test::CaseName());
 
 }  // namespace
 }  // namespace rtctl
