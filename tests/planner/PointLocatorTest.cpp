@@ -41,8 +41,6 @@ struct LocatorCase {
   Vec2 p;
 };
 
-void PrintTo(const LocatorCase& c, std::ostream* os) { *os << c.name; }
-
 class PointLocatorTest : public ::testing::TestWithParam<LocatorCase> {};
 
 // A grid of boxes, one huge box, an outline whose three corners lie on one
@@ -78,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LocatorCase{"BeyondTheGridDomain", Vec2(1e9, 10)},
                       LocatorCase{"Infinite", Vec2(std::numeric_limits<double>::infinity(), 0)},
                       LocatorCase{"NaN", Vec2(kNaN, 1)}, LocatorCase{"Sliver", Vec2(2, 1e-9)}),
-    [](const auto& tp) { return tp.param.name; });
+    test::CaseName());
 
 const double kInf = std::numeric_limits<double>::infinity();
 
@@ -90,8 +88,6 @@ struct ExtremeMapCase {
   Vec2 inside;
   int expected;  // position of the area holding `inside`
 };
-
-void PrintTo(const ExtremeMapCase& c, std::ostream* os) { *os << c.name; }
 
 class PointLocatorExtremeTest : public ::testing::TestWithParam<ExtremeMapCase> {};
 
@@ -147,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExtremeMapCase{"InfiniteCorner", withCorner(Vec2(kInf, kInf)), Vec2(2.5, 0.5), 2},
         ExtremeMapCase{"NaNCorner", withCorner(Vec2(kNaN, -4)), Vec2(2.5, 0.5), 2},
         ExtremeMapCase{"HugeCorner", withCorner(Vec2(1.5e308, 1.5e308)), Vec2(2.5, 0.5), 2}),
-    [](const auto& tp) { return tp.param.name; });
+    test::CaseName());
 
 TEST(PointLocatorTest, AnEmptyOrNonConvexMapLocatesNothing) {
   const std::vector<Area> none;

@@ -14,7 +14,6 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
-const std::uint32_t kFamilies = 14;
 
 struct AreaDraft {
   int id = 0;
@@ -333,11 +332,11 @@ Scenario makeScenario(std::uint32_t seed) {
   Generator g(seed);
   Scenario s;
   // Many small rooms for the hall family, so that the hall covers many index cells.
-  const bool manyRooms = seed % kFamilies == 11;
+  const bool manyRooms = seed % kFamilyCount == 11;
   const int columns = manyRooms ? g.integer(14, 20) : g.integer(1, 8);
   const int rows = manyRooms ? g.integer(14, 20) : g.integer(1, 8);
   // Scales far from one metre, where products overflow or underflow, only in their own family.
-  const double cell = seed % kFamilies == 8
+  const double cell = seed % kFamilyCount == 8
                           ? g.pick(std::vector<double>{1e150, 1e-150, 1e300, 1e-300, 1e100, 1e-100})
                           : g.pick(std::vector<double>{1.0, 2.5, 10.0, 0.1});
   const bool snap = g.chance(0.3);  // snapped corners make straight runs and parallel chords
@@ -347,7 +346,7 @@ Scenario makeScenario(std::uint32_t seed) {
       g.grid(columns, rows, cell, snap ? 0.0 : g.uniform(0, 0.2), idBase, snap);
   populate(g, drafts, g.chance(0.5) ? 0.0 : 0.2);
 
-  switch (seed % kFamilies) {
+  switch (seed % kFamilyCount) {
     case 0:
       s.family = "grid";
       break;
@@ -396,7 +395,7 @@ Scenario makeScenario(std::uint32_t seed) {
       hugeAreas(g, drafts);
       break;
     case 10:
-      s.family = "non-finite";
+      s.family = "nonfinite";
       nonFiniteCorners(g, drafts);
       break;
     case 11:

@@ -32,7 +32,9 @@ struct Scenario {
 // spanning the whole map, slivers and specks; each with points on borders,
 // corners and centroids as well as random ones. Deterministic for a given
 // seed.
+// The family is seed % kFamilyCount.
 Scenario makeScenario(std::uint32_t seed);
+constexpr std::uint32_t kFamilyCount = 14;
 
 }  // namespace reference
 }  // namespace itinerix
