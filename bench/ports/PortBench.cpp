@@ -1,14 +1,29 @@
-// Data-port transfer between two processes over loopback: samples per
-// second pushed with "flush" (each write waits for the peer's answer), and
-// the round trip of one sample out to the PortPeer helper and back. Sample:
-// VEQ::TimedPoseVel2DSeq with 1, 100 and 10,000 elements.
+// Data-port transfer between two processes over loopback, against a raw
+// omniORB two-way call with the same payload in the same run:
+// - pushFlush: samples per second pushed with "flush" (each write waits for
+//   the peer's answer);
+// - roundTrip: one sample out to the PortPeer helper, echoed on its OutPort
+//   and read back here;
+// - rawEcho: the same value sent to an echo operation of the bench's own
+//   IDL (port_echo_server) and returned.
+// Samples: VEQ::TimedPoseVel2DSeq with 1, 100 and 10,000 elements,
+// RTC::TimedDoubleSeq with 1 and 65,536 (512 KiB). Round trips report the
+// median and p90 in microseconds and the minor page faults of this process
+// per round trip, in steady state (after a warm-up).
 #include <benchmark/benchmark.h>
 #include <rtm/InPort.h>
 #include <rtm/OutPort.h>
+#include <sys/resource.h>
 
-#include <memory>
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <vector>
 
+#include "BenchOrb.h"
 #include "PeerProcess.h"
+#include "PortBenchEcho.hh"
 #include "PortTestSupport.h"
 #include "VEQ.hh"
 #include "common/Orb.h"
@@ -16,34 +31,95 @@
 namespace {
 
 CORBA::ORB_var g_orb;
+constexpr int kWarmUp = 20;
 
-VEQ::TimedPoseVel2DSeq pathOf(CORBA::ULong n) {
-  VEQ::TimedPoseVel2DSeq s;
-  s.data.length(n);
-  for (CORBA::ULong i = 0; i < n; ++i) {
-    s.data[i].pose.position.x = i;
-    s.data[i].pose.position.y = -1.0 * i;
-    s.data[i].velocities.vx = 0.5;
+struct PathSample {
+  using Type = VEQ::TimedPoseVel2DSeq;
+  static constexpr const char* typeName = "TimedPoseVel2DSeq";
+  static constexpr const char* peerIn = "pathIn";
+  static constexpr const char* peerOut = "pathOut";
+  static Type make(CORBA::ULong n) {
+    Type s;
+    s.data.length(n);
+    for (CORBA::ULong i = 0; i < n; ++i) {
+      s.data[i].pose.position.x = i;
+      s.data[i].pose.position.y = -1.0 * i;
+      s.data[i].velocities.vx = 0.5;
+    }
+    return s;
   }
-  return s;
+  static CORBA::ULong length(const Type& s) { return s.data.length(); }
+  static Type* echo(PortBench::Echo_ptr e, const Type& s) { return e->path(s); }
+};
+
+struct DoublesSample {
+  using Type = RTC::TimedDoubleSeq;
+  static constexpr const char* typeName = "TimedDoubleSeq";
+  static constexpr const char* peerIn = "doublesIn";
+  static constexpr const char* peerOut = "doublesOut";
+  static Type make(CORBA::ULong n) {
+    Type s;
+    s.data.length(n);
+    for (CORBA::ULong i = 0; i < n; ++i) s.data[i] = 0.25 * i;
+    return s;
+  }
+  static CORBA::ULong length(const Type& s) { return s.data.length(); }
+  static Type* echo(PortBench::Echo_ptr e, const Type& s) { return e->doubles(s); }
+};
+
+long minorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
 }
 
-// Our OutPort -> peer pathIn, and (for the round trip) peer pathOut -> our
-// InPort; the peer echoes every sample and polls without pausing.
+// Times each call of once() and reports median, p90 and faults per call.
+void timeEach(benchmark::State& state, const std::function<bool()>& once) {
+  for (int i = 0; i < kWarmUp; ++i) {
+    if (!once()) {
+      state.SkipWithError("the echo did not return the sample");
+      return;
+    }
+  }
+  std::vector<double> micros;
+  const long faultsBefore = minorFaults();
+  for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
+    const bool ok = once();
+    micros.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin)
+            .count());
+    if (!ok) {
+      state.SkipWithError("the echo did not return the sample");
+      return;
+    }
+  }
+  const long faults = minorFaults() - faultsBefore;
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros[micros.size() / 2];
+  state.counters["p90_us"] = micros[micros.size() * 9 / 10];
+  state.counters["faults"] =
+      static_cast<double>(faults) / static_cast<double>(std::max<std::size_t>(micros.size(), 1));
+  state.SetItemsProcessed(state.iterations());
+}
+
+// Our OutPort -> peer's InPort, and (for the round trip) the peer's OutPort
+// -> our InPort; the peer echoes every sample and polls without pausing.
+template <class S>
 struct Link {
   porttest::PeerProcess peer{PORT_PEER_EXECUTABLE, g_orb, {"--spin"}};
-  VEQ::TimedPoseVel2DSeq sent;
-  VEQ::TimedPoseVel2DSeq received;
-  RTC::OutPort<VEQ::TimedPoseVel2DSeq> out{"out", sent};
-  RTC::InPort<VEQ::TimedPoseVel2DSeq> in{"in", received};
+  typename S::Type sent;
+  typename S::Type received;
+  RTC::OutPort<typename S::Type> out{"out", sent};
+  RTC::InPort<typename S::Type> in{"in", received};
 
   explicit Link(bool echo) {
-    const auto props = porttest::dataProps("flush", "TimedPoseVel2DSeq");
-    RTC::PortService_var peerIn = peer.port("pathIn");
+    const auto props = porttest::dataProps("flush", S::typeName);
+    RTC::PortService_var peerIn = peer.port(S::peerIn);
     RTC::ConnectorProfile there = porttest::profile({out.getPortRef(), peerIn.in()}, props);
     out.getPortRef()->connect(there);
     if (!echo) return;
-    RTC::PortService_var peerOut = peer.port("pathOut");
+    RTC::PortService_var peerOut = peer.port(S::peerOut);
     RTC::ConnectorProfile back = porttest::profile({peerOut.in(), in.getPortRef()}, props);
     peerOut->connect(back);
   }
@@ -53,41 +129,71 @@ struct Link {
   }
 };
 
+template <class S>
 void pushFlush(benchmark::State& state) {
-  Link link(false);
-  link.sent = pathOf(static_cast<CORBA::ULong>(state.range(0)));
+  Link<S> link(false);
+  link.sent = S::make(static_cast<CORBA::ULong>(state.range(0)));
   for (auto _ : state) {
     if (!link.out.write()) state.SkipWithError("write failed");
   }
   state.SetItemsProcessed(state.iterations());
-  // tm, the id and data lengths, 48 octets per PoseVel2D, the error length
-  state.SetBytesProcessed(state.iterations() * (20 + 48 * state.range(0)));
 }
 
+template <class S>
 void roundTrip(benchmark::State& state) {
-  Link link(true);
-  link.sent = pathOf(static_cast<CORBA::ULong>(state.range(0)));
-  for (auto _ : state) {
-    link.out.write();
+  Link<S> link(true);
+  link.sent = S::make(static_cast<CORBA::ULong>(state.range(0)));
+  const CORBA::ULong length = S::length(link.sent);
+  // Each sample carries its number, so that the one read back is known.
+  CORBA::ULong number = 0;
+  timeEach(state, [&] {
+    link.sent.tm.sec = ++number;
+    if (!link.out.write()) return false;
     while (!link.in.isNew()) {
     }
-    link.in.read();
-  }
-  state.SetItemsProcessed(state.iterations());
+    return link.in.read() && link.received.tm.sec == number && S::length(link.received) == length;
+  });
 }
 
-BENCHMARK(pushFlush)->Arg(1)->Arg(100)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(roundTrip)->Arg(1)->Arg(100)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+template <class S>
+void rawEcho(benchmark::State& state) {
+  porttest::PeerProcess server(PORT_ECHO_SERVER_EXECUTABLE, g_orb);
+  CORBA::Object_var object = server.object("echo");
+  PortBench::Echo_var echo = PortBench::Echo::_narrow(object.in());
+  const typename S::Type sent = S::make(static_cast<CORBA::ULong>(state.range(0)));
+  const CORBA::ULong length = S::length(sent);
+  timeEach(state, [&] {
+    typename S::Type* back = S::echo(echo.in(), sent);
+    const bool ok = S::length(*back) == length;
+    delete back;
+    return ok;
+  });
+}
+
+// Iterations as in the figures quoted: 2,000 round trips of a small sample,
+// 300 of a large one.
+constexpr int kSmall = 2000;
+constexpr int kLarge = 300;
+
+BENCHMARK_TEMPLATE(pushFlush, PathSample)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(10000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(roundTrip, PathSample)->Arg(1)->Arg(100)->Iterations(kSmall)->UseRealTime();
+BENCHMARK_TEMPLATE(roundTrip, PathSample)->Arg(10000)->Iterations(kLarge)->UseRealTime();
+BENCHMARK_TEMPLATE(rawEcho, PathSample)->Arg(1)->Arg(100)->Iterations(kSmall)->UseRealTime();
+BENCHMARK_TEMPLATE(rawEcho, PathSample)->Arg(10000)->Iterations(kLarge)->UseRealTime();
+BENCHMARK_TEMPLATE(roundTrip, DoublesSample)->Arg(1)->Iterations(kSmall)->UseRealTime();
+BENCHMARK_TEMPLATE(roundTrip, DoublesSample)->Arg(65536)->Iterations(kLarge)->UseRealTime();
+BENCHMARK_TEMPLATE(rawEcho, DoublesSample)->Arg(1)->Iterations(kSmall)->UseRealTime();
+BENCHMARK_TEMPLATE(rawEcho, DoublesSample)->Arg(65536)->Iterations(kLarge)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  char arg0[] = "port_bench";
-  char arg1[] = "-ORBendPoint";
-  char arg2[] = "giop:tcp:127.0.0.1:";
-  char* orbArgv[] = {arg0, arg1, arg2, nullptr};
-  int orbArgc = 3;
-  g_orb = CORBA::ORB_init(orbArgc, orbArgv);
+  g_orb = portbench::initOrb("port_bench");
   CORBA::Object_var root = g_orb->resolve_initial_references("RootPOA");
   PortableServer::POA_var poa = PortableServer::POA::_narrow(root);
   poa->the_POAManager()->activate();

@@ -17,15 +17,22 @@ namespace {
 
 class ItinerixRemoteService : public ItinerixFixture {
  protected:
-  // Starts the server and connects Itinerix's service port to it.
-  void startServer(int areas, const char* mode) {
+  // Starts the server; its IOR, empty when it never printed one.
+  std::string launchServer(int areas, const char* mode) {
     ChildLaunch launch;
     launch.args = {FAKE_MAP_SERVER_PATH, std::to_string(areas), mode};
     launch.captured = Captured::kOutput;
     m_server = std::make_unique<ChildProcess>(launch);
-    ASSERT_TRUE(m_server->waitForLog("\n", std::chrono::seconds(10)));
+    if (!m_server->waitForLog("\n", std::chrono::seconds(10))) return "";
     const std::string& out = m_server->log();
-    connectServiceTo(out.substr(0, out.find('\n')));
+    return out.substr(0, out.find('\n'));
+  }
+
+  // Starts the server and connects Itinerix's service port to it alone.
+  void startServer(int areas, const char* mode) {
+    const std::string ior = launchServer(areas, mode);
+    ASSERT_FALSE(ior.empty());
+    connectServiceTo(ior);
   }
 
   // Plans from cell 1 to cell 4 of the server's 2 x 2 grid of 10 x 10 cells
@@ -48,6 +55,20 @@ TEST_F(ItinerixRemoteService, PlansThroughTheRemoteMap) {
   sendGoals({{15, 15, 0}});
   ASSERT_TRUE(waitForStatuses(1));
   EXPECT_STREQ(m_statuses[0].data, "Itinerix:SUCCESS");
+}
+
+TEST_F(ItinerixRemoteService, ASecondServerServesOnWhenTheFirstIsDisconnected) {
+  const std::string ior = launchServer(4, "serve");
+  ASSERT_FALSE(ior.empty());
+  const RTC::PortService_var port = findPort(itinerix(), "AreaInfoService");
+  ASSERT_FALSE(connectConsumer(port.in(), "ZUV::AreaInfoService", "AreaInfoService", ior).empty());
+  disconnectService();  // the first: the peer's own service
+  sendStart(5, 5);
+  sendGoals({{15, 15, 0}});
+  ASSERT_TRUE(waitForStatuses(1));
+  EXPECT_STREQ(m_statuses[0].data, "Itinerix:SUCCESS");
+  EXPECT_EQ(stateOf(itinerix()), RTC::ACTIVE_STATE);
+  EXPECT_EQ(m_stderr->sinceMark().find("not conected"), std::string::npos) << m_stderr->sinceMark();
 }
 
 TEST_F(ItinerixRemoteService, TooLargeReplyIsLoggedAsAMessageSizeFailure) {

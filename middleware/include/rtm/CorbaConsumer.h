@@ -74,6 +74,9 @@ class CorbaConsumerBase {
   }
   virtual ~CorbaConsumerBase() {}
 
+  // True when setObject(obj) would keep obj; nothing changes. May ask obj
+  // remotely, so callers hold no lock of theirs across it.
+  virtual bool acceptsObject(CORBA::Object_ptr obj) { return !CORBA::is_nil(obj); }
   // Keeps obj; false (holding nil) for nil.
   virtual bool setObject(CORBA::Object_ptr obj) {
     if (CORBA::is_nil(obj)) {
@@ -136,16 +139,15 @@ class CorbaConsumer : public CorbaConsumerBase {
   }
   ~CorbaConsumer() override {}
 
+  bool acceptsObject(CORBA::Object_ptr obj) override {
+    ObjectTypeVar narrowed = narrow(obj);
+    return !CORBA::is_nil(narrowed.in());
+  }
   // Keeps obj only if it narrows to ObjectType; otherwise holds nil and
   // returns false. The narrow may ask the object remotely; a failure of
   // that call also gives false.
   bool setObject(CORBA::Object_ptr obj) override {
-    ObjectTypeVar narrowed;
-    try {
-      if (!CORBA::is_nil(obj)) narrowed = ObjectType::_narrow(obj);
-    } catch (const CORBA::SystemException&) {
-      narrowed = ObjectType::_nil();
-    }
+    ObjectTypeVar narrowed = narrow(obj);
     if (CORBA::is_nil(narrowed.in())) {
       releaseObject();
       return false;
@@ -169,6 +171,15 @@ class CorbaConsumer : public CorbaConsumerBase {
   }
 
  private:
+  // Nil for nil, for another type and when the object cannot be asked.
+  static ObjectTypePtr narrow(CORBA::Object_ptr obj) {
+    try {
+      if (!CORBA::is_nil(obj)) return ObjectType::_narrow(obj);
+    } catch (const CORBA::SystemException&) {
+    }
+    return ObjectType::_nil();
+  }
+
   ObjectTypeVar m_var;
   std::vector<ObjectTypeVar> m_retiredTyped;
 };

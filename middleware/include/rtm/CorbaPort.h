@@ -8,7 +8,7 @@
 #include <rtm/CorbaConsumer.h>
 #include <rtm/PortBase.h>
 
-#include <map>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -60,16 +60,26 @@ class CorbaPort : public PortBase {
     std::string instanceName;
     std::string typeName;
     CorbaConsumerBase* consumer;
+    unsigned long revision;  // counts changes of the reference it should hold
+  };
+  // A provider one connector handed to one consumer. A consumer holds the
+  // reference of its newest binding, so that a disconnect takes away only
+  // what that connector brought.
+  struct Binding {
+    std::string connectorId;
+    std::size_t consumer;  // index into m_consumers
+    CORBA::Object_var object;
   };
 
-  std::mutex m_interfacesMutex;  // the three members below
+  // Brings m_consumers[index] to the reference of its newest binding (nil
+  // without one). Called with no lock held: setting may narrow remotely.
+  // Repeats until no other thread changed the bindings meanwhile.
+  void installNewest(std::size_t index);
+
+  std::mutex m_interfacesMutex;  // the members below
   std::vector<Provider> m_providers;
   std::vector<Consumer> m_consumers;
-  std::map<std::string, std::vector<CorbaConsumerBase*>> m_bound;  // by connector id
-  // Serialises setObject/releaseObject on the consumers: connectors of one
-  // port come and go on several ORB threads at once, and a consumer's
-  // reference is no atomic. Never held together with m_interfacesMutex.
-  std::mutex m_consumerObjectsMutex;
+  std::vector<Binding> m_bindings;  // in connect order
 };
 
 }  // namespace RTC

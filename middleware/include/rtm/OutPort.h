@@ -21,8 +21,9 @@ class OutPort : public OutPortBase {
   // Sends value to every connector. True only if every connector accepted
   // it; false without connector or when a connector reports an error.
   virtual bool write(DataType& value) {
-    return writeEncoded(
-        [&value](ports::ByteOrder order) { return ports::encodeCdr(value, order); });
+    return writeEncoded([&value](ports::ByteOrder order, ports::CdrBytes& out) {
+      ports::encodeCdrInto(value, order, out);
+    });
   }
   // Sends the bound variable.
   virtual bool write() { return write(m_value); }

@@ -36,9 +36,12 @@ class OutPortBase : public PortBase {
   DataPortStatusList getStatusList();
 
  protected:
-  using Encoder = std::function<ports::CdrBytes(ports::ByteOrder)>;
+  // Encodes the sample in the byte order into the given octets, replacing
+  // what they held.
+  using Encoder = std::function<void(ports::ByteOrder, ports::CdrBytes&)>;
   // Sends one sample, encoded at most once per byte order, to every
-  // connector. True only if every connector accepted it; false without
+  // connector. The octets of the last write are encoded into again when no
+  // publisher queue still holds them. True only if every connector accepted it; false without
   // connector. A connector found lost is dropped (disconnect(id), on a
   // worker thread) and logged.
   bool writeEncoded(const Encoder& encode);
@@ -55,11 +58,14 @@ class OutPortBase : public PortBase {
   void store(const std::shared_ptr<Connector>& connector);
   void release(Connector& connector);
   void dropLost(const std::string& id);
+  std::shared_ptr<ports::CdrBytes> reusableOctets(std::size_t index);
 
   const ports::DataTypeName m_dataType;
   mutable std::mutex m_connectorsMutex;
   std::vector<std::shared_ptr<Connector>> m_connectors;  // in connection order
   DataPortStatusList m_lastStatus;
+  std::mutex m_encodedMutex;
+  std::shared_ptr<ports::CdrBytes> m_encoded[2];  // per byte order: little, big
 };
 
 }  // namespace RTC

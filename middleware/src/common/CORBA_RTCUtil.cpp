@@ -5,7 +5,6 @@
 namespace CORBA_RTCUtil {
 namespace {
 
-const RTC::UniqueId kParticipatingBase = 1000;
 const RTC::UniqueId kNoHandle = -1;
 
 // The port profiles, or none when the component cannot be reached.
@@ -91,12 +90,9 @@ bool is_alive_in_default_ec(const RTC::RTObject_ptr rtc) {
 RTC::ExecutionContext_ptr get_actual_ec(const RTC::RTObject_ptr rtc, RTC::UniqueId ec_id) {
   if (CORBA::is_nil(rtc) || ec_id < 0) return RTC::ExecutionContext::_nil();
   try {
-    RTC::ExecutionContextList_var list =
-        ec_id < kParticipatingBase ? rtc->get_owned_contexts() : rtc->get_participating_contexts();
-    const CORBA::ULong index =
-        static_cast<CORBA::ULong>(ec_id < kParticipatingBase ? ec_id : ec_id - kParticipatingBase);
-    if (index >= list->length()) return RTC::ExecutionContext::_nil();
-    return RTC::ExecutionContext::_duplicate(list[index]);
+    // The component maps its own handles: a participating list has no gaps
+    // where earlier contexts left, so its positions are no handles.
+    return rtc->get_context(ec_id);
   } catch (const CORBA::Exception&) {
     return RTC::ExecutionContext::_nil();
   }

@@ -101,6 +101,7 @@ struct ExecutionContextEngine::Participant {
   // the mutex by the CORBA side.
   LifeCycleState state = INACTIVE_STATE;
   Request pending = Request::None;
+  bool taken = false;  // the engine's thread is carrying out pending
   bool removed = false;
 };
 
@@ -233,14 +234,23 @@ ReturnCode_t ExecutionContextEngine::request(LightweightRTObject_ptr comp, Reque
   std::unique_lock<std::mutex> lock(m_mutex);
   if (p->removed) return BAD_PARAMETER;
   if (p->state != required || p->pending != Request::None || m_quit) return PRECONDITION_NOT_MET;
+  // A callback asking for a transition of its own context cannot wait for it.
+  const bool wait = sync && std::this_thread::get_id() != m_threadId;
+  // A stopped context would carry the request out only after its caller was
+  // told that it failed.
+  if (wait && !m_running) return RTC_ERROR;
   p->pending = what;
   m_transitionPending = true;
   m_wake.notify_all();
-  // A callback asking for a transition of its own context cannot wait for it.
-  if (!sync || std::this_thread::get_id() == m_threadId) return RTC_OK;
+  if (!wait) return RTC_OK;
   m_stateChanged.wait_for(lock, timeout,
                           [&] { return p->pending == Request::None || p->removed || m_quit; });
-  if (p->pending != Request::None) return RTC_ERROR;
+  if (p->pending != Request::None) {
+    // Not begun within the timeout: withdrawn, so that the failure the caller
+    // gets stays true. One already begun ends as its callback decides.
+    if (!p->taken) p->pending = Request::None;
+    return RTC_ERROR;
+  }
   if (p->state == target) return RTC_OK;
   return what != Request::Reset && p->state == ERROR_STATE ? PRECONDITION_NOT_MET : RTC_ERROR;
 }
@@ -466,6 +476,7 @@ void ExecutionContextEngine::runTransitions() {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       pending = p->pending;
+      p->taken = pending != Request::None;
     }
     switch (pending) {
       case Request::None:
@@ -554,6 +565,7 @@ void ExecutionContextEngine::settle(Participant& p, LifeCycleState state) {
   std::lock_guard<std::mutex> lock(m_mutex);
   p.state = state;
   p.pending = Request::None;
+  p.taken = false;
   m_stateChanged.notify_all();
 }
 

@@ -77,7 +77,8 @@ class ExecutionContextEngine : public std::enable_shared_from_this<ExecutionCont
   // Queue the transition for the engine's thread. With synchronous
   // transitions (the default) they wait up to the transition timeout: OK once
   // done, PRECONDITION_NOT_MET if the component ended in ERROR, RTC_ERROR if
-  // it has not happened yet.
+  // it has not happened yet. A synchronous request that fails without having
+  // begun (the context is stopped, or busy past the timeout) is withdrawn.
   ReturnCode_t activate(LightweightRTObject_ptr comp);
   ReturnCode_t deactivate(LightweightRTObject_ptr comp);
   ReturnCode_t reset(LightweightRTObject_ptr comp);

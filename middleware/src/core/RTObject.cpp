@@ -43,6 +43,22 @@ void deactivateObject(PortableServer::POA_ptr poa, const PortableServer::ObjectI
   }
 }
 
+// A new reference to the owned (handle < 1000) or participating context;
+// nil for an unknown handle. The caller holds the component's mutex.
+ExecutionContext_var contextOf(const std::vector<core::ExecutionContextObject>& owned,
+                               const std::vector<ExecutionContextService_var>& participating,
+                               RTC::UniqueId ec_id) {
+  ExecutionContext_var ec;
+  if (ec_id >= 0 && ec_id < kParticipatingBase && static_cast<size_t>(ec_id) < owned.size()) {
+    ec = ExecutionContext::_duplicate(owned[static_cast<size_t>(ec_id)].ref.in());
+  } else if (ec_id >= kParticipatingBase &&
+             static_cast<size_t>(ec_id - kParticipatingBase) < participating.size()) {
+    ec = ExecutionContext::_duplicate(
+        participating[static_cast<size_t>(ec_id - kParticipatingBase)].in());
+  }
+  return ec;
+}
+
 }  // namespace
 
 constexpr std::chrono::milliseconds RTObject_impl::Impl::kFinishBound;
@@ -339,7 +355,8 @@ ReturnCode_t RTObject_impl::detach_context(ExecutionContextHandle_t exec_handle)
 }
 
 ExecutionContext_ptr RTObject_impl::get_context(ExecutionContextHandle_t exec_handle) {
-  return ExecutionContext::_duplicate(getExecutionContext(exec_handle));
+  std::lock_guard<std::mutex> lock(m_impl->mutex);
+  return contextOf(m_impl->owned, m_impl->participating, exec_handle)._retn();
 }
 
 ExecutionContextList* RTObject_impl::get_owned_contexts() {
@@ -537,15 +554,21 @@ ExecutionContext_ptr RTObject_impl::getExecutionContext(RTC::UniqueId ec_id) {
       static_cast<size_t>(ec_id) < m_impl->owned.size()) {
     return m_impl->owned[static_cast<size_t>(ec_id)].ref.in();
   }
-  const ExecutionContextHandle_t index = ec_id - kParticipatingBase;
-  if (ec_id >= kParticipatingBase && static_cast<size_t>(index) < m_impl->participating.size()) {
-    return m_impl->participating[static_cast<size_t>(index)].in();
+  ExecutionContext_var ec = contextOf(m_impl->owned, m_impl->participating, ec_id);
+  if (CORBA::is_nil(ec)) return ExecutionContext::_nil();
+  for (const ExecutionContext_var& kept : m_impl->lent) {
+    if (equivalent(kept.in(), ec.in())) return kept.in();
   }
-  return ExecutionContext::_nil();
+  m_impl->lent.push_back(ec);
+  return m_impl->lent.back().in();
 }
 
 double RTObject_impl::getExecutionRate(RTC::UniqueId ec_id) {
-  ExecutionContext_var ec = ExecutionContext::_duplicate(getExecutionContext(ec_id));
+  ExecutionContext_var ec;
+  {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    ec = contextOf(m_impl->owned, m_impl->participating, ec_id);
+  }
   if (CORBA::is_nil(ec)) return 0.0;
   try {
     return ec->get_rate();
@@ -556,7 +579,11 @@ double RTObject_impl::getExecutionRate(RTC::UniqueId ec_id) {
 }
 
 ReturnCode_t RTObject_impl::setExecutionRate(RTC::UniqueId ec_id, double rate) {
-  ExecutionContext_var ec = ExecutionContext::_duplicate(getExecutionContext(ec_id));
+  ExecutionContext_var ec;
+  {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    ec = contextOf(m_impl->owned, m_impl->participating, ec_id);
+  }
   if (CORBA::is_nil(ec)) return BAD_PARAMETER;
   try {
     return ec->set_rate(rate);

@@ -55,6 +55,9 @@ struct RTObject_impl::Impl {
 
   std::vector<core::ExecutionContextObject> owned;
   std::vector<ExecutionContextService_var> participating;  // nil marks a free slot
+  // Participating contexts getExecutionContext() lent out: kept for the
+  // component's lifetime, as a detach may come at any time.
+  std::vector<ExecutionContext_var> lent;
 
   bool created = false;
   bool exiting = false;

@@ -1,5 +1,6 @@
 #include "ports/CdrCodec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -17,6 +18,55 @@ const char* toString(ByteOrder order) {
 }
 
 namespace cdr {
+
+VectorOutput::VectorOutput(CdrBytes& out) : m_out(out) {
+  // Alignment padding is skipped, not written, as in omniORB's own streams:
+  // it holds zeros from growth or octets of an earlier sample of this port.
+  pd_outb_mkr = m_out.data();
+  pd_outb_end = m_out.data() + m_out.size();
+}
+
+void VectorOutput::finish() { m_out.resize(written()); }
+
+std::size_t VectorOutput::written() const {
+  return static_cast<std::size_t>(static_cast<unsigned char*>(pd_outb_mkr) - m_out.data());
+}
+
+void VectorOutput::reserve(omni::alignment_t align, std::size_t required) {
+  const std::size_t at = omni::align_to(static_cast<omni::ptr_arith_t>(written()), align);
+  if (at + required <= m_out.size()) return;
+  const std::size_t used = written();
+  m_out.resize(std::max<std::size_t>({at + required, 2 * m_out.size(), 64}));
+  pd_outb_mkr = m_out.data() + used;
+  pd_outb_end = m_out.data() + m_out.size();
+}
+
+void VectorOutput::put_octet_array(const _CORBA_Octet* b, int size, omni::alignment_t align) {
+  const std::size_t count = static_cast<std::size_t>(size);
+  reserve(align, count);
+  alignOutput(align);
+  if (count) std::memcpy(pd_outb_mkr, b, count);
+  pd_outb_mkr = static_cast<unsigned char*>(pd_outb_mkr) + count;
+}
+
+_CORBA_Boolean VectorOutput::reserveOutputSpaceForPrimitiveType(omni::alignment_t align,
+                                                                size_t required) {
+  reserve(align, required);
+  return 1;
+}
+
+_CORBA_Boolean VectorOutput::maybeReserveOutputSpace(omni::alignment_t align, size_t required) {
+  reserve(align, required);
+  return 1;
+}
+
+_CORBA_Boolean VectorOutput::checkOutputOverrun(_CORBA_ULong, _CORBA_ULong, omni::alignment_t) {
+  return 1;
+}
+
+_CORBA_ULong VectorOutput::currentOutputPtr() const {
+  return static_cast<_CORBA_ULong>(written());
+}
 
 AlignedView::AlignedView(const unsigned char* data, std::size_t length)
     : m_data(const_cast<unsigned char*>(data)) {

@@ -25,16 +25,34 @@ using CdrBytes = std::vector<unsigned char>;
 // send it.
 using CdrSample = std::shared_ptr<const CdrBytes>;
 
-template <class T>
-CdrBytes encodeCdr(const T& value, ByteOrder order) {
-  cdrMemoryStream stream;
-  stream.setByteSwapFlag(order == ByteOrder::Little);
-  value >>= stream;
-  const auto* begin = static_cast<const unsigned char*>(stream.bufPtr());
-  return CdrBytes(begin, begin + stream.bufSize());
-}
-
 namespace cdr {
+// An output stream that writes into a byte vector and keeps its capacity:
+// encoding into the same vector again allocates nothing once it is large
+// enough, and touches no octet twice. The vector's own storage is 16-aligned, so omniORB's alignment by
+// address is alignment from the first octet.
+class VectorOutput : public cdrMemoryStream {
+ public:
+  explicit VectorOutput(CdrBytes& out);
+  // Cuts the vector to the octets written.
+  void finish();
+
+  void put_octet_array(const _CORBA_Octet* b, int size,
+                       omni::alignment_t align = omni::ALIGN_1) override;
+  _CORBA_Boolean reserveOutputSpaceForPrimitiveType(omni::alignment_t align,
+                                                    size_t required) override;
+  _CORBA_Boolean maybeReserveOutputSpace(omni::alignment_t align, size_t required) override;
+  _CORBA_Boolean checkOutputOverrun(_CORBA_ULong itemSize, _CORBA_ULong nItems,
+                                    omni::alignment_t align = omni::ALIGN_1) override;
+  _CORBA_ULong currentOutputPtr() const override;
+
+ private:
+  std::size_t written() const;
+  // Room for required octets after aligning to align.
+  void reserve(omni::alignment_t align, std::size_t required);
+
+  CdrBytes& m_out;
+};
+
 // The octets at data, at an address that is a multiple of 8: omniORB aligns
 // relative to the address, the payload relative to its first octet.
 class AlignedView {
@@ -60,6 +78,39 @@ class BoundedInput : public cdrMemoryStream {
 std::string trailingProblem(const cdrMemoryStream& stream, std::size_t length);
 }  // namespace cdr
 
+// Encodes value into out, replacing what it held and reusing its storage.
+template <class T>
+void encodeCdrInto(const T& value, ByteOrder order, CdrBytes& out) {
+  cdr::VectorOutput stream(out);
+  stream.setByteSwapFlag(order == ByteOrder::Little);
+  value >>= stream;
+  stream.finish();
+}
+
+template <class T>
+CdrBytes encodeCdr(const T& value, ByteOrder order) {
+  CdrBytes bytes;
+  encodeCdrInto(value, order, bytes);
+  return bytes;
+}
+
+// Decodes one T from exactly length octets into target, reusing the storage
+// target's sequences have. The returned text is empty on success; on
+// failure it says why and target holds a valid but unspecified value.
+template <class T>
+std::string decodeCdrInto(const unsigned char* data, std::size_t length, ByteOrder order,
+                          T& target) {
+  const cdr::AlignedView view(data, length);
+  cdr::BoundedInput stream(view.data(), length);
+  stream.setByteSwapFlag(order == ByteOrder::Little);
+  try {
+    target <<= stream;
+  } catch (const CORBA::SystemException& e) {
+    return RTC::detail::describe(e);
+  }
+  return cdr::trailingProblem(stream, length);
+}
+
 // Decodes one T from exactly length octets. On failure (truncated data,
 // lengths that overrun the data, trailing octets) out is untouched and the
 // returned text says why; it is empty on success. Every claimed sequence
@@ -67,17 +118,9 @@ std::string trailingProblem(const cdrMemoryStream& stream, std::size_t length);
 // allocated for it.
 template <class T>
 std::string decodeCdr(const unsigned char* data, std::size_t length, ByteOrder order, T& out) {
-  const cdr::AlignedView view(data, length);
-  cdr::BoundedInput stream(view.data(), length);
-  stream.setByteSwapFlag(order == ByteOrder::Little);
   T value;
-  try {
-    value <<= stream;
-  } catch (const CORBA::SystemException& e) {
-    return RTC::detail::describe(e);
-  }
-  std::string problem = cdr::trailingProblem(stream, length);
-  if (problem.empty()) out = std::move(value);
+  std::string problem = decodeCdrInto(data, length, order, value);
+  if (problem.empty()) out = value;
   return problem;
 }
 

@@ -1,5 +1,7 @@
 #include "rtm/CorbaPort.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "coil/stringutil.h"
@@ -77,7 +79,7 @@ bool CorbaPort::registerConsumer(const char* instance_name, const char* type_nam
     for (const Consumer& c : m_consumers) {
       if (c.instanceName == instance_name) return false;
     }
-    m_consumers.push_back(Consumer{instance_name, type_name, &consumer});
+    m_consumers.push_back(Consumer{instance_name, type_name, &consumer, 0});
   }
   PortInterfaceProfile iface;
   iface.instance_name = CORBA::string_dup(instance_name);
@@ -134,9 +136,9 @@ ReturnCode_t CorbaPort::subscribeInterfaces(const ConnectorProfile& profile) {
     consumers = m_consumers;
   }
   // No lock from here: narrowing may ask the provider remotely.
-  std::vector<CorbaConsumerBase*> bound;
-  ReturnCode_t result = RTC_OK;
-  for (const Consumer& c : consumers) {
+  std::vector<Binding> accepted;
+  for (std::size_t index = 0; index < consumers.size(); ++index) {
+    const Consumer& c = consumers[index];
     const std::string name = c.typeName + "." + c.instanceName;
     const std::string ior = providerIor(profile, prefix + name, "port." + name);
     if (ior == "nil" || ior == "null") continue;  // explicitly no provider
@@ -146,9 +148,8 @@ ReturnCode_t CorbaPort::subscribeInterfaces(const ConnectorProfile& profile) {
     } else {
       try {
         CORBA::Object_var obj = detail::orb()->string_to_object(ior.c_str());
-        std::lock_guard<std::mutex> objects(m_consumerObjectsMutex);
-        if (c.consumer->setObject(obj)) {
-          bound.push_back(c.consumer);
+        if (c.consumer->acceptsObject(obj)) {
+          accepted.push_back(Binding{id, index, obj});
           continue;
         }
         why = "the provider is no " + c.typeName;
@@ -159,30 +160,68 @@ ReturnCode_t CorbaPort::subscribeInterfaces(const ConnectorProfile& profile) {
     if (strict) {
       RTC_ERROR(
           ("connector %s: required %s unresolved: %s", id.c_str(), name.c_str(), why.c_str()));
-      result = RTC_ERROR;
-      break;
+      return RTC_ERROR;  // nothing bound: the refused connector leaves every consumer as it was
     }
     RTC_WARN(
         ("connector %s: required %s left unconnected: %s", id.c_str(), name.c_str(), why.c_str()));
   }
-  // Recorded even after a failure, so that the clean-up releases them.
-  std::lock_guard<std::mutex> lock(m_interfacesMutex);
-  std::vector<CorbaConsumerBase*>& record = m_bound[id];
-  record.insert(record.end(), bound.begin(), bound.end());
-  return result;
+  {
+    std::lock_guard<std::mutex> lock(m_interfacesMutex);
+    for (Binding& binding : accepted) {
+      ++m_consumers[binding.consumer].revision;
+      m_bindings.push_back(binding);
+    }
+  }
+  for (const Binding& binding : accepted) installNewest(binding.consumer);
+  return RTC_OK;
 }
 
 void CorbaPort::unsubscribeInterfaces(const ConnectorProfile& profile) {
-  std::vector<CorbaConsumerBase*> bound;
+  const std::string id = profile.connector_id.in();
+  std::vector<std::size_t> changed;
   {
     std::lock_guard<std::mutex> lock(m_interfacesMutex);
-    auto it = m_bound.find(profile.connector_id.in());
-    if (it == m_bound.end()) return;
-    bound = std::move(it->second);
-    m_bound.erase(it);
+    for (auto it = m_bindings.begin(); it != m_bindings.end();) {
+      if (it->connectorId != id) {
+        ++it;
+        continue;
+      }
+      const std::size_t consumer = it->consumer;
+      const bool newest = std::none_of(std::next(it), m_bindings.end(),
+                                       [&](const Binding& b) { return b.consumer == consumer; });
+      it = m_bindings.erase(it);
+      if (!newest) continue;  // the consumer holds a later connector's provider
+      ++m_consumers[consumer].revision;
+      changed.push_back(consumer);
+    }
   }
-  std::lock_guard<std::mutex> objects(m_consumerObjectsMutex);
-  for (CorbaConsumerBase* consumer : bound) consumer->releaseObject();
+  for (std::size_t consumer : changed) installNewest(consumer);
+}
+
+void CorbaPort::installNewest(std::size_t index) {
+  for (;;) {
+    CorbaConsumerBase* consumer = nullptr;
+    std::string name;
+    unsigned long revision = 0;
+    CORBA::Object_var object;
+    {
+      std::lock_guard<std::mutex> lock(m_interfacesMutex);
+      consumer = m_consumers[index].consumer;
+      name = m_consumers[index].instanceName;
+      revision = m_consumers[index].revision;
+      for (const Binding& b : m_bindings) {
+        if (b.consumer == index) object = b.object;
+      }
+    }
+    if (CORBA::is_nil(object.in())) {
+      consumer->releaseObject();
+    } else if (!consumer->setObject(object.in())) {
+      RTC_WARN(("required %s: the remaining provider no longer answers; left unconnected",
+                name.c_str()));
+    }
+    std::lock_guard<std::mutex> lock(m_interfacesMutex);
+    if (m_consumers[index].revision == revision) return;
+  }
 }
 
 }  // namespace RTC

@@ -52,15 +52,20 @@ bool InPortBase::isNew() {
 bool InPortBase::isEmpty() { return !isNew(); }
 
 std::shared_ptr<ports::InPortBufferBase> InPortBase::connectedBuffer() {
-  std::vector<std::shared_ptr<Connector>> connectors;
+  // A component polling isNew() in a loop copies no connector list while
+  // samples are waiting or no connector pulls.
+  std::vector<std::shared_ptr<Connector>> pulling;
   std::shared_ptr<ports::InPortBufferBase> buffer;
   {
     std::lock_guard<std::mutex> lock(m_connectorsMutex);
     if (m_connectors.empty()) return nullptr;
-    connectors = m_connectors;
     buffer = m_buffer;
+    if (buffer->hasUnread()) return buffer;
+    for (const std::shared_ptr<Connector>& connector : m_connectors) {
+      if (connector->pull) pulling.push_back(connector);
+    }
   }
-  if (!buffer->hasUnread()) fetchPulled(connectors);
+  if (!pulling.empty()) fetchPulled(pulling);
   return buffer;
 }
 

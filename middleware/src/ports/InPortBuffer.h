@@ -52,10 +52,14 @@ class InPortBuffer : public InPortBufferBase {
 
   DataPortStatus::Enum receive(const unsigned char* data, std::size_t length, ByteOrder order,
                                const std::atomic<bool>& abandoned) override {
-    T sample;
-    const std::string problem = decodeCdr(data, length, order, sample);
-    if (!problem.empty()) return refuse(order, problem);
-    return statusOf(m_ring.write(std::move(sample), abandoned));
+    // Decoded into a recycled slot, whose sequences keep their storage.
+    typename RingBuffer<T>::Slot slot = m_ring.takeSlot();
+    const std::string problem = decodeCdrInto(data, length, order, *slot);
+    if (!problem.empty()) {
+      m_ring.giveBack(std::move(slot));
+      return refuse(order, problem);
+    }
+    return statusOf(m_ring.store(std::move(slot), abandoned));
   }
   bool hasUnread() const override { return m_ring.unread() > 0; }
   void wakeWriters() override { m_ring.wakeWriters(); }

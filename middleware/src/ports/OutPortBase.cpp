@@ -82,16 +82,20 @@ bool OutPortBase::writeEncoded(const Encoder& encode) {
     connectors = m_connectors;
   }
   DataPortStatusList statuses;
-  ports::CdrSample encoded[2];
+  std::shared_ptr<ports::CdrBytes> encoded[2];
   for (const auto& c : connectors) {
     if (c->lost) {
       statuses.push_back(DataPortStatus::CONNECTION_LOST);
       continue;
     }
     const ports::ByteOrder order = c->order;
-    ports::CdrSample& sample = encoded[order == ports::ByteOrder::Little ? 0 : 1];
+    const std::size_t index = order == ports::ByteOrder::Little ? 0 : 1;
+    std::shared_ptr<ports::CdrBytes>& sample = encoded[index];
     try {
-      if (!sample) sample = std::make_shared<const ports::CdrBytes>(encode(order));
+      if (!sample) {
+        sample = reusableOctets(index);
+        encode(order, *sample);
+      }
     } catch (const CORBA::SystemException& e) {
       RTC_ERROR(("the sample cannot be encoded: %s", RTC::detail::describe(e).c_str()));
       statuses.push_back(DataPortStatus::PORT_ERROR);
@@ -105,9 +109,24 @@ bool OutPortBase::writeEncoded(const Encoder& encode) {
                                                               [](DataPortStatus::Enum s) {
                                                                 return s == DataPortStatus::PORT_OK;
                                                               });
+  {
+    std::lock_guard<std::mutex> lock(m_encodedMutex);
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (encoded[i]) m_encoded[i] = std::move(encoded[i]);
+    }
+  }
   std::lock_guard<std::mutex> lock(m_connectorsMutex);
   m_lastStatus = std::move(statuses);
   return allAccepted;
+}
+
+// Only a block nobody else holds is written into: a queued publisher or a
+// pull queue may still send the last one.
+std::shared_ptr<ports::CdrBytes> OutPortBase::reusableOctets(std::size_t index) {
+  std::lock_guard<std::mutex> lock(m_encodedMutex);
+  std::shared_ptr<ports::CdrBytes> last = std::move(m_encoded[index]);
+  if (last && last.use_count() == 1) return last;
+  return std::make_shared<ports::CdrBytes>();
 }
 
 void OutPortBase::dropLost(const std::string& id) {

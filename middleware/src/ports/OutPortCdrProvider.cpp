@@ -1,7 +1,7 @@
 #include "ports/OutPortCdrProvider.h"
 
-#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace RTC {
 namespace ports {
@@ -22,8 +22,13 @@ OpenRTM::PortStatus OutPortCdrProvider::get(OpenRTM::CdrData_out data) {
     case BufferResult::Full:
       return OpenRTM::UNKNOWN_ERROR;
   }
-  data->length(static_cast<CORBA::ULong>(sample->size()));
-  std::copy(sample->begin(), sample->end(), data->get_buffer());
+  // The reply is marshalled on this thread after get() returns, from a
+  // block the thread keeps for its next get: no allocation per sample, and
+  // the writer may encode into the sample's own block again at once.
+  thread_local std::vector<CORBA::Octet> reply;
+  reply.assign(sample->begin(), sample->end());
+  const auto length = static_cast<CORBA::ULong>(reply.size());
+  data->replace(length, length, reply.data(), false);
   return OpenRTM::PORT_OK;
 }
 

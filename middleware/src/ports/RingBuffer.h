@@ -1,6 +1,12 @@
 // Bounded FIFO of samples between the transport and the component. It never
 // holds more than its length, whatever the writers do, and a blocking read or
 // write always ends after its timeout (or when the buffer is closed).
+//
+// Samples live in slots that the buffer recycles: a writer fills a slot it
+// took from the buffer and hands it back, a read copies into the caller's
+// variable and returns the slot. Once as many slots exist as the traffic
+// needs, nothing is allocated per sample, and a large sample's storage is
+// used again instead of being returned to the system and faulted in anew.
 #ifndef RTM_SRC_PORTS_RINGBUFFER_H
 #define RTM_SRC_PORTS_RINGBUFFER_H
 
@@ -8,9 +14,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
+#include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "ports/BufferPolicy.h"
 
@@ -22,7 +29,23 @@ enum class BufferResult { Ok, Full, Empty, Timeout };
 template <class T>
 class RingBuffer {
  public:
+  using Slot = std::unique_ptr<T>;
+
   explicit RingBuffer(const BufferPolicy& policy) : m_policy(policy) {}
+
+  // Storage for one sample, holding whatever an earlier sample left in it.
+  Slot takeSlot() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_spares.empty()) return Slot(new T());
+    Slot slot = std::move(m_spares.back());
+    m_spares.pop_back();
+    return slot;
+  }
+  // A slot taken and not stored goes back here.
+  void giveBack(Slot slot) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    recycle(std::move(slot));
+  }
 
   // Ok: stored (under "overwrite" the oldest unread sample made room).
   // Full: "do_nothing" and no room; the sample is dropped.
@@ -36,65 +59,73 @@ class RingBuffer {
   // is set and wakeWriters() has been called: one writer of a buffer that
   // several writers share gives up without closing the buffer.
   BufferResult write(T&& value, const std::atomic<bool>& abandoned) {
+    Slot slot = takeSlot();
+    *slot = std::move(value);
+    return store(std::move(slot), abandoned);
+  }
+
+  // As write, with the sample already in a slot from takeSlot(); the slot
+  // goes back to the buffer whatever the result.
+  BufferResult store(Slot slot, const std::atomic<bool>& abandoned) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_samples.size() >= m_policy.length) {
+    if (m_count >= m_policy.length) {
       switch (m_policy.full) {
         case FullPolicy::Overwrite:
-          m_samples.pop_front();
+          recycle(popFront());
           break;
         case FullPolicy::DoNothing:
+          recycle(std::move(slot));
           return BufferResult::Full;
         case FullPolicy::Block:
           if (!m_notFull.wait_for(
                   lock, m_policy.writeTimeout,
-                  [&] { return m_closed || abandoned || m_samples.size() < m_policy.length; }) ||
+                  [&] { return m_closed || abandoned || m_count < m_policy.length; }) ||
               m_closed || abandoned) {
+            recycle(std::move(slot));
             return BufferResult::Timeout;
           }
           break;
       }
     }
-    m_samples.push_back(std::move(value));
+    pushBack(std::move(slot));
     m_notEmpty.notify_one();
     return BufferResult::Ok;
   }
 
-  // Ok: the oldest unread sample was moved to out; under "readback" an empty
-  // buffer that has delivered before gives the last delivered sample again.
-  // Empty: nothing to give (out untouched). Timeout: "block" waited in vain.
+  // Ok: the oldest unread sample was copied to out; under "readback" an
+  // empty buffer that has delivered before gives the last delivered sample
+  // again. Empty: nothing to give (out untouched). Timeout: "block" waited
+  // in vain.
   BufferResult read(T& out) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_samples.empty()) {
+    if (m_count == 0) {
       switch (m_policy.empty) {
         case EmptyPolicy::Readback:
-          if (!m_hasLast) return BufferResult::Empty;
-          out = m_last;
+          if (!m_last) return BufferResult::Empty;
+          out = *m_last;
           return BufferResult::Ok;
         case EmptyPolicy::DoNothing:
           return BufferResult::Empty;
         case EmptyPolicy::Block:
           if (!m_notEmpty.wait_for(lock, m_policy.readTimeout,
-                                   [this] { return m_closed || !m_samples.empty(); }) ||
-              m_samples.empty()) {
+                                   [this] { return m_closed || m_count > 0; }) ||
+              m_count == 0) {
             return BufferResult::Timeout;
           }
           break;
       }
     }
-    out = m_samples.front();
-    if (m_policy.empty == EmptyPolicy::Readback) {
-      m_last = std::move(m_samples.front());
-      m_hasLast = true;
-    }
-    m_samples.pop_front();
+    Slot front = popFront();
+    out = *front;
+    if (m_policy.empty == EmptyPolicy::Readback) std::swap(front, m_last);
+    if (front) recycle(std::move(front));
     m_notFull.notify_one();
     return BufferResult::Ok;
   }
 
-  std::size_t unread() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_samples.size();
-  }
+  // Without the lock: a reader polling for new samples does not slow the
+  // writers down.
+  std::size_t unread() const { return m_count.load(std::memory_order_acquire); }
 
   // Wakes the blocked writers so that they look at their abandoned flag.
   void wakeWriters() {
@@ -111,13 +142,42 @@ class RingBuffer {
   }
 
  private:
+  // Spare slots beyond this many are freed: enough for the writers that
+  // fill slots at the same time.
+  static constexpr std::size_t kSpareSlots = 4;
+
+  // m_ring is circular from m_head; it grows (doubling) up to the length.
+  void pushBack(Slot slot) {
+    if (m_count == m_ring.size()) {
+      std::vector<Slot> grown(m_ring.empty() ? 1 : 2 * m_ring.size());
+      for (std::size_t i = 0; i < m_count; ++i) {
+        grown[i] = std::move(m_ring[(m_head + i) % m_ring.size()]);
+      }
+      m_ring = std::move(grown);
+      m_head = 0;
+    }
+    m_ring[(m_head + m_count) % m_ring.size()] = std::move(slot);
+    m_count.fetch_add(1, std::memory_order_release);
+  }
+  Slot popFront() {
+    Slot slot = std::move(m_ring[m_head]);
+    m_head = (m_head + 1) % m_ring.size();
+    m_count.fetch_sub(1, std::memory_order_release);
+    return slot;
+  }
+  void recycle(Slot slot) {
+    if (m_spares.size() < kSpareSlots) m_spares.push_back(std::move(slot));
+  }
+
   const BufferPolicy m_policy;
   mutable std::mutex m_mutex;
   std::condition_variable m_notFull;
   std::condition_variable m_notEmpty;
-  std::deque<T> m_samples;
-  T m_last{};
-  bool m_hasLast = false;
+  std::vector<Slot> m_ring;
+  std::size_t m_head = 0;
+  std::atomic<std::size_t> m_count{0};  // changed under m_mutex only
+  Slot m_last;  // readback: the last sample delivered
+  std::vector<Slot> m_spares;
   bool m_closed = false;
 };
 

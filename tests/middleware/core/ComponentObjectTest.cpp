@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <rtm/NVUtil.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProbeFixture.h"
@@ -114,6 +116,37 @@ TEST_F(ComponentObjectTest, OwnedContextHasHandleZero) {
   EXPECT_EQ(NVUtil::toString(profile->properties, "periodic.rate"), "250");
 }
 
+TEST_F(ComponentObjectTest, ContextLookupsWhileContextsLeaveStayValid) {
+  ASSERT_TRUE(start());
+  std::atomic<bool> churning{true};
+  std::atomic<int> lookupFailures{0};
+  std::thread looker([&] {
+    while (churning) {
+      try {
+        RTC::ExecutionContext_var ec = m_comp->get_context(1000);
+      } catch (const CORBA::Exception&) {
+        ++lookupFailures;
+        return;
+      }
+    }
+  });
+  int churnFailures = 0;
+  for (int i = 0; i < 500 && churnFailures == 0; ++i) {
+    try {
+      const RTC::ExecutionContextHandle_t handle = m_comp->attach_context(m_ec);
+      if (m_comp->detach_context(handle) != RTC::RTC_OK) ++churnFailures;
+    } catch (const CORBA::Exception&) {
+      ++churnFailures;
+    }
+  }
+  churning = false;
+  looker.join();
+  EXPECT_EQ(churnFailures, 0);
+  EXPECT_EQ(lookupFailures, 0);
+  RTC::ExecutionContext_var gone = m_comp->get_context(1000);
+  EXPECT_TRUE(CORBA::is_nil(gone));
+}
+
 TEST_F(ComponentObjectTest, TransitionsFollowTheLifecycle) {
   ASSERT_TRUE(start());
   EXPECT_EQ(state(), RTC::INACTIVE_STATE);
@@ -181,11 +214,13 @@ TEST_F(ComponentObjectTest, StoppedContextRunsNoTransitions) {
   EXPECT_EQ(m_ec->stop(), RTC::RTC_OK);
   EXPECT_FALSE(m_ec->is_running());
   EXPECT_EQ(m_ec->stop(), RTC::PRECONDITION_NOT_MET);
-  // Queued, but not carried out while the context is stopped.
+  // Refused, and not carried out later behind its caller's back.
   EXPECT_EQ(m_ec->activate_component(m_comp), RTC::RTC_ERROR);
   EXPECT_EQ(state(), RTC::INACTIVE_STATE);
   EXPECT_EQ(m_ec->start(), RTC::RTC_OK);
-  EXPECT_TRUE(m_host->waitForOutput("event: onActivated 0"));
+  tick();  // a cycle runs after every transition asked before it
+  EXPECT_EQ(state(), RTC::INACTIVE_STATE);
+  EXPECT_EQ(m_ec->activate_component(m_comp), RTC::RTC_OK);
   EXPECT_EQ(state(), RTC::ACTIVE_STATE);
   EXPECT_EQ(events(), (std::vector<std::string>{"onInitialize -1", "onStartup 0", "onShutdown 0",
                                                 "onStartup 0", "onActivated 0"}));

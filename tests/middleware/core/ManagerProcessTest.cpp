@@ -284,6 +284,8 @@ TEST_F(BlockedCycleTest, DeactivationAndTerminationStayBounded) {
   // after its timeout instead of waiting.
   EXPECT_EQ(m_ec->deactivate_component(m_comp), RTC::RTC_ERROR);
   EXPECT_EQ(state(), RTC::ACTIVE_STATE);
+  // The failed request was withdrawn: asking again is no precondition error.
+  EXPECT_EQ(m_ec->deactivate_component(m_comp), RTC::RTC_ERROR);
   RTC::ComponentProfile_var profile = m_comp->get_component_profile();
   EXPECT_STREQ(profile->instance_name, "Probe0");
   m_host->sendSignal(SIGTERM);

@@ -28,6 +28,19 @@ TEST_F(RTCUtilTest, StateAndTransitions) {
   EXPECT_EQ(CORBA_RTCUtil::get_ec_id(m_comp, ec), 0);
 }
 
+TEST_F(RTCUtilTest, ParticipatingContextsKeepTheirHandlesWhenAnEarlierOneLeaves) {
+  ASSERT_TRUE(start());
+  // The component's own context, attached twice as a participating one.
+  ASSERT_EQ(m_comp->attach_context(m_ec), 1000);
+  ASSERT_EQ(m_comp->attach_context(m_ec), 1001);
+  ASSERT_EQ(m_comp->detach_context(1000), RTC::RTC_OK);
+  RTC::ExecutionContext_var left = CORBA_RTCUtil::get_actual_ec(m_comp, 1000);
+  RTC::ExecutionContext_var staying = CORBA_RTCUtil::get_actual_ec(m_comp, 1001);
+  EXPECT_TRUE(CORBA::is_nil(left));
+  ASSERT_FALSE(CORBA::is_nil(staying));
+  EXPECT_TRUE(staying->_is_equivalent(m_ec));
+}
+
 TEST_F(RTCUtilTest, Rates) {
   ASSERT_TRUE(start());
   EXPECT_EQ(CORBA_RTCUtil::get_default_rate(m_comp), 1000.0);

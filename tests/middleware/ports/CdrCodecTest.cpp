@@ -15,7 +15,9 @@ using itinerix::test::operator<<;
 using RTC::ports::ByteOrder;
 using RTC::ports::CdrBytes;
 using RTC::ports::decodeCdr;
+using RTC::ports::decodeCdrInto;
 using RTC::ports::encodeCdr;
+using RTC::ports::encodeCdrInto;
 
 RTC::TimedPose2D referencePose() {
   RTC::TimedPose2D p;
@@ -89,6 +91,24 @@ T roundTrip(const T& value, ByteOrder order) {
   T back;
   EXPECT_EQ(decodeCdr(bytes.data(), bytes.size(), order, back), "");
   return back;
+}
+
+// A port encodes every sample into the octets of its last one and decodes
+// into a slot an earlier sample filled: neither may keep anything of it.
+TEST(CdrCodec, ReusedOctetsAndTargetsHoldExactlyTheNewSample) {
+  for (ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
+    SCOPED_TRACE(toString(order));
+    CdrBytes octets = encodeCdr(samples::poseSeq(1, 40, 3), order);
+    encodeCdrInto(samples::poseSeq(2, 2), order, octets);
+    EXPECT_EQ(octets, encodeCdr(samples::poseSeq(2, 2), order));
+    encodeCdrInto(samples::poseSeq(3, 60), order, octets);
+    EXPECT_EQ(octets, encodeCdr(samples::poseSeq(3, 60), order));
+
+    VEQ::TimedPose2DSeq target = samples::poseSeq(4, 50, 1);
+    const CdrBytes small = encodeCdr(samples::poseSeq(5, 1), order);
+    ASSERT_EQ(decodeCdrInto(small.data(), small.size(), order, target), "");
+    EXPECT_TRUE(target == samples::poseSeq(5, 1));
+  }
 }
 
 TEST(CdrCodec, PortRecordsRoundTripExactlyInBothOrders) {

@@ -188,6 +188,103 @@ TEST(CorbaPort, AProfileThatListsAPortTwiceIsRefusedWithoutAChain) {
   EXPECT_EQ(pair.connect(), RTC::RTC_OK);
 }
 
+// One consumer port and two providers whose answers name them: the first
+// area of "first" is 10, of "second" 20.
+struct TwoProviders {
+  AreaInfoServant firstServant{10};
+  AreaInfoServant secondServant{20};
+  RTC::CorbaPort first{"AreaInfoService"};
+  RTC::CorbaPort second{"AreaInfoService"};
+  AreaConsumer consumer;
+  RTC::CorbaPort user{"AreaInfoService"};
+
+  TwoProviders() {
+    coil::Properties none;
+    first.setOwner(RTC::RTObject::_nil(), "Srv0");
+    second.setOwner(RTC::RTObject::_nil(), "Srv1");
+    user.setOwner(RTC::RTObject::_nil(), "Cli0");
+    EXPECT_TRUE(first.registerProvider("AreaInfoService", kType, firstServant));
+    EXPECT_TRUE(second.registerProvider("AreaInfoService", kType, secondServant));
+    EXPECT_TRUE(user.registerConsumer("AreaInfoService", kType, consumer));
+    for (RTC::CorbaPort* port : {&first, &second, &user}) {
+      port->init(none);
+      port->activateInterfaces();
+    }
+  }
+  ~TwoProviders() {
+    for (RTC::CorbaPort* port : {&user, &first, &second}) port->shutdownPort();
+  }
+
+  // The connector's id; empty when refused.
+  std::string connect(RTC::CorbaPort& provider, const Props& extra = {}) {
+    Props props = {{"port.port_type", "CorbaPort"}};
+    props.insert(props.end(), extra.begin(), extra.end());
+    RTC::ConnectorProfile p = porttest::profile({user.getPortRef(), provider.getPortRef()}, props);
+    if (user.getPortRef()->connect(p) != RTC::RTC_OK) return "";
+    return p.connector_id.in();
+  }
+  // The first area id of the provider the consumer calls; kNone while nil.
+  static constexpr CORBA::Long kNone = -1;
+  CORBA::Long served() {
+    if (CORBA::is_nil(consumer._ptr())) return kNone;
+    ZUV::TimedAreaInfo_var info = consumer->getAreaInfo();
+    return info->data[0].id;
+  }
+};
+
+struct DisconnectCase {
+  const char* name;
+  std::vector<int> disconnected;  // 0: the first connector, 1: the second
+  CORBA::Long served;
+};
+
+class CorbaPortTwoConnectors : public ::testing::TestWithParam<DisconnectCase> {};
+
+TEST_P(CorbaPortTwoConnectors, ADisconnectTakesAwayOnlyTheProviderItsConnectorBrought) {
+  TwoProviders ports;
+  const std::string ids[] = {ports.connect(ports.first), ports.connect(ports.second)};
+  ASSERT_FALSE(ids[0].empty());
+  ASSERT_FALSE(ids[1].empty());
+  EXPECT_EQ(ports.served(), 20);  // the newest connector's provider
+  for (int which : GetParam().disconnected) {
+    ASSERT_EQ(ports.user.getPortRef()->disconnect(ids[which].c_str()), RTC::RTC_OK);
+  }
+  EXPECT_EQ(ports.served(), GetParam().served);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, CorbaPortTwoConnectors,
+    ::testing::Values(DisconnectCase{"FirstGone_SecondServes", {0}, 20},
+                      DisconnectCase{"SecondGone_FirstServesAgain", {1}, 10},
+                      DisconnectCase{"BothGoneFirstFirst", {0, 1}, TwoProviders::kNone},
+                      DisconnectCase{"BothGoneSecondFirst", {1, 0}, TwoProviders::kNone}),
+    [](const ::testing::TestParamInfo<DisconnectCase>& test) { return test.param.name; });
+
+TEST(CorbaPort, AConnectorWithAnUnusableProviderLeavesTheConnectedOneInPlace) {
+  TwoProviders ports;
+  ASSERT_FALSE(ports.connect(ports.first).empty());
+  CORBA::String_var otherType = testorb::orb()->object_to_string(ports.second.getPortRef());
+  const std::vector<std::pair<const char*, Props>> unusable = {
+      {"a provider of another type", {{"port.ZUV::AreaInfoService.AreaInfoService", otherType.in()}}},
+      {"no IOR", {{"port.ZUV::AreaInfoService.AreaInfoService", "corbaloc::nowhere"}}},
+  };
+  for (const auto& c : unusable) {
+    for (const char* strictness : {"best_effort", "strict"}) {
+      SCOPED_TRACE(std::string(c.first) + ", " + strictness);
+      Props props = c.second;
+      props.emplace_back("port.connection.strictness", strictness);
+      LogCapture log;
+      // The user's port alone: nothing else publishes a provider.
+      RTC::ConnectorProfile p = porttest::profile({ports.user.getPortRef()}, props);
+      const RTC::ReturnCode_t result = ports.user.getPortRef()->connect(p);
+      EXPECT_EQ(result, std::string(strictness) == "strict" ? RTC::RTC_ERROR : RTC::RTC_OK);
+      EXPECT_EQ(ports.served(), 10);
+      if (result == RTC::RTC_OK) ports.user.getPortRef()->disconnect(p.connector_id);
+      EXPECT_EQ(ports.served(), 10);
+    }
+  }
+}
+
 TEST(CorbaConsumer, KeepsOnlyReferencesThatNarrow) {
   AreaInfoServant servant(1);
   PortableServer::ObjectId_var id = testorb::poa()->activate_object(&servant);

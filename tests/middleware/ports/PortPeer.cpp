@@ -77,10 +77,12 @@ int main(int argc, char** argv) {
     Echo<VEQ::TimedPose2D> pose("poseIn", "poseOut");
     Echo<VEQ::TimedPose2DSeq> goal("goalIn", "goalOut");
     Echo<VEQ::TimedPoseVel2DSeq> path("pathIn", "pathOut");
+    Echo<RTC::TimedDoubleSeq> doubles("doublesIn", "doublesOut");
     text.publish(props);
     pose.publish(props);
     goal.publish(props);
     path.publish(props);
+    doubles.publish(props);
 
     porttest::AreaInfoServant servant(70);
     RTC::CorbaPort service("service");
@@ -105,7 +107,7 @@ int main(int argc, char** argv) {
       running = false;
     });
     while (running) {
-      bool any = pose.pump() | goal.pump() | path.pump();
+      bool any = pose.pump() | goal.pump() | path.pump() | doubles.pump();
       while (!text.in.isEmpty() && text.in.read()) {
         any = true;
         if (std::strcmp(text.value.data.in(), "call") == 0) {
@@ -131,6 +133,7 @@ int main(int argc, char** argv) {
     pose.shutdown();
     goal.shutdown();
     path.shutdown();
+    doubles.shutdown();
   }
   RTC::detail::clearOrb();
   orb->destroy();

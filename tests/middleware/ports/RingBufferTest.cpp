@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -77,6 +78,28 @@ TEST(RingBuffer, ReadbackRepeatsTheLastSampleOnlyAfterOneWasRead) {
   EXPECT_EQ(buffer.read(v), kOk);
   EXPECT_EQ(v, 2);
   EXPECT_EQ(buffer.unread(), 0u);
+}
+
+// Slots are recycled between writes, reads and the readback copy: each
+// value must come out as it went in, whatever storage held it before.
+TEST(RingBuffer, RecycledSlotsGiveEverySampleBackAsWritten) {
+  RingBuffer<std::string> buffer(policy(2, FullPolicy::Overwrite, EmptyPolicy::Readback));
+  std::string v;
+  for (const char* text : {"a long first sample that needs its own storage", "b", "c"}) {
+    ASSERT_EQ(buffer.write(std::string(text)), kOk);
+    ASSERT_EQ(buffer.read(v), kOk);
+    EXPECT_EQ(v, text);
+  }
+  buffer.write("d");
+  buffer.write("e");
+  buffer.write("f");  // overwrites "d"
+  EXPECT_EQ(buffer.read(v), kOk);
+  EXPECT_EQ(v, "e");
+  EXPECT_EQ(buffer.read(v), kOk);
+  EXPECT_EQ(v, "f");
+  v.clear();
+  EXPECT_EQ(buffer.read(v), kOk);  // readback
+  EXPECT_EQ(v, "f");
 }
 
 TEST(RingBuffer, DoNothingOnEmptyLeavesTheTargetAlone) {
