@@ -11,8 +11,13 @@
 // median and p90 in microseconds and the minor page faults of this process
 // per round trip, in steady state (after a warm-up).
 #include <benchmark/benchmark.h>
+
+// clang-format off
+#include "VEQ.hh"
 #include <rtm/InPort.h>
 #include <rtm/OutPort.h>
+// clang-format on
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -25,7 +30,6 @@
 #include "PeerProcess.h"
 #include "PortBenchEcho.hh"
 #include "PortTestSupport.h"
-#include "VEQ.hh"
 #include "common/Orb.h"
 
 namespace {

@@ -1,17 +1,22 @@
 #ifndef ITINERIX_COMPONENT_ITINERIX_H
 #define ITINERIX_COMPONENT_ITINERIX_H
 
-#include <rtm/CorbaPort.h>
+// The ports' data types come before the port headers, as rtc-template
+// writes them: OpenRTM-aist's port templates find a type's Any operators
+// only when they are declared first.
+// clang-format off
+#include <rtm/idl/BasicDataTypeSkel.h>
+#include "VEQ.hh"
+#include "ZUV.hh"
+#include <rtm/Manager.h>
 #include <rtm/DataFlowComponentBase.h>
+#include <rtm/CorbaPort.h>
 #include <rtm/DataInPort.h>
 #include <rtm/DataOutPort.h>
-#include <rtm/Manager.h>
-#include <rtm/idl/BasicDataTypeSkel.h>
+// clang-format on
 
 #include <vector>
 
-#include "VEQ.hh"
-#include "ZUV.hh"
 #include "geometry/Vec2.h"
 #include "planner/Area.h"
 

@@ -5,15 +5,16 @@
 #ifndef ITINERIX_TESTS_SUPPORT_PEERPORTS_H
 #define ITINERIX_TESTS_SUPPORT_PEERPORTS_H
 
+// clang-format off
+#include <rtm/idl/BasicDataTypeSkel.h>
+#include "VEQ.hh"
 #include <rtm/InPort.h>
 #include <rtm/OutPort.h>
 #include <rtm/RTObject.h>
-#include <rtm/idl/BasicDataTypeSkel.h>
+// clang-format on
 
 #include <string>
 #include <vector>
-
-#include "VEQ.hh"
 
 namespace itinerix::test {
 

@@ -5,6 +5,7 @@
 
 #include "Commands.h"
 #include "CorbaFailure.h"
+#include "DataTypeMatch.h"
 #include "RemoteComponent.h"
 #include "RtctlError.h"
 
@@ -53,7 +54,7 @@ void checkCompatible(const Endpoint& a, const Endpoint& b) {
     throw RtctlError(ExitStatus::Failed,
                      "cannot connect two ports of type " + a.port.portType + ": " + pair);
   }
-  if (a.port.dataType != b.port.dataType) {
+  if (!sameDataType(a.port.dataType, b.port.dataType)) {
     throw RtctlError(ExitStatus::Failed, "the data types differ (" + a.port.dataType + ", " +
                                              b.port.dataType + "): " + pair);
   }

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "CorbaFailure.h"
+#include "DataTypeMatch.h"
 #include "RtctlError.h"
 
 namespace rtctl {
@@ -16,22 +17,6 @@ namespace {
 
 void addProperty(RTC::ConnectorProfile& profile, const char* key, const std::string& value) {
   CORBA_SeqUtil::push_back(profile.properties, NVUtil::newNV(key, value.c_str()));
-}
-
-// The remote port's advertised type equals the local one by simple name or
-// repository id ("TimedPose2D", "IDL:VEQ/TimedPose2D:1.0").
-bool sameType(const std::string& local, const std::string& remote) {
-  if (local == remote) return true;
-  const std::string prefix = "IDL:";
-  const auto simple = [&prefix](const std::string& type) {
-    if (type.rfind(prefix, 0) != 0) return type;
-    const std::string::size_type slash = type.rfind('/');
-    const std::string::size_type colon = type.rfind(':');
-    const std::string::size_type begin = slash == std::string::npos ? prefix.size() : slash + 1;
-    return type.substr(
-        begin, colon == std::string::npos || colon < begin ? std::string::npos : colon - begin);
-  };
-  return simple(local) == simple(remote);
 }
 
 }  // namespace
@@ -53,7 +38,7 @@ LocalConnection::LocalConnection(RTC::PortBase& local, const RemotePort& remote,
                                  const std::string& label)
     : m_local(local) {
   const std::string type = localDataType(local);
-  if (!sameType(type, remote.dataType)) {
+  if (!sameDataType(type, remote.dataType)) {
     throw RtctlError(ExitStatus::Failed,
                      label + " carries " + (remote.dataType.empty() ? "no data" : remote.dataType) +
                          ", this command handles " + type);

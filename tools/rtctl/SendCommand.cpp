@@ -1,4 +1,7 @@
+// clang-format off
+#include "VEQ.hh"
 #include <rtm/DataOutPort.h>
+// clang-format on
 
 #include <chrono>
 #include <iostream>
@@ -10,7 +13,6 @@
 #include "RemoteComponent.h"
 #include "RtctlError.h"
 #include "StopSignal.h"
-#include "VEQ.hh"
 
 namespace rtctl {
 namespace {

@@ -1,4 +1,7 @@
+// clang-format off
+#include "VEQ.hh"
 #include <rtm/DataInPort.h>
+// clang-format on
 
 #include <chrono>
 #include <fstream>
@@ -13,7 +16,6 @@
 #include "RtctlError.h"
 #include "SampleFormat.h"
 #include "StopSignal.h"
-#include "VEQ.hh"
 
 namespace rtctl {
 namespace {

@@ -25,7 +25,9 @@ class Properties {
   Properties(std::map<std::string, std::string>& defaults);
   // Alternating key and value strings, stored as defaults; stops after num
   // strings or at the first key that is empty. Keys and values are trimmed.
-  Properties(const char* defaults[], long num = LONG_MAX);
+  // Takes both profile-array forms, "const char* profile[]" (1.x) and
+  // "const char* const profile[]" (2.x).
+  Properties(const char* const defaults[], long num = LONG_MAX);
   Properties(const Properties& prop);
   Properties& operator=(const Properties& prop);
   virtual ~Properties();
@@ -52,7 +54,7 @@ class Properties {
   // and the new default respectively.
   std::string setProperty(const std::string& key, const std::string& value);
   std::string setDefault(const std::string& key, const std::string& value);
-  void setDefaults(const char* defaults[], long num = LONG_MAX);
+  void setDefaults(const char* const defaults[], long num = LONG_MAX);
 
   // "key: value" lines of all leaves.
   void list(std::ostream& out);

@@ -31,8 +31,10 @@ class Manager {
   // The manager; init(0, nullptr) when there is none yet.
   static Manager& instance();
 
-  // Asks for the shutdown; returns at once. Async-signal-safe.
-  void terminate();
+  // Asks the manager, if there is one, for the shutdown; returns at once.
+  // Async-signal-safe. Static as in OpenRTM-aist 2.x, so that both
+  // RTC::Manager::terminate() and the 1.x form manager->terminate() compile.
+  static void terminate();
   // The shutdown sequence itself: components exit, names are unbound, the
   // ORB stops. runManager() returns afterwards.
   void shutdown();

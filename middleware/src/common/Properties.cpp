@@ -71,7 +71,7 @@ Properties::Properties(std::map<std::string, std::string>& defaults) : m_root(nu
   for (const auto& entry : defaults) setDefault(entry.first, entry.second);
 }
 
-Properties::Properties(const char* defaults[], long num) : m_root(nullptr) {
+Properties::Properties(const char* const defaults[], long num) : m_root(nullptr) {
   setDefaults(defaults, num);
 }
 
@@ -136,7 +136,7 @@ std::string Properties::setDefault(const std::string& key, const std::string& va
   return value;
 }
 
-void Properties::setDefaults(const char* defaults[], long num) {
+void Properties::setDefaults(const char* const defaults[], long num) {
   if (defaults == nullptr) return;
   for (long i = 0; i < num; i += 2) {
     if (defaults[i] == nullptr || defaults[i][0] == '\0') break;

@@ -1,5 +1,6 @@
 #include "rtm/Manager.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -37,9 +38,10 @@ std::mutex& instanceMutex() {
 }
 
 // The manager lives until the process ends: ORB threads and component
-// threads may still reach it during static destruction.
-Manager*& instanceSlot() {
-  static Manager* manager = nullptr;
+// threads may still reach it during static destruction. Atomic, so that
+// terminate() may read it without the lock, from a signal handler.
+std::atomic<Manager*>& instanceSlot() {
+  static std::atomic<Manager*> manager{nullptr};
   return manager;
 }
 
@@ -89,9 +91,14 @@ Manager* Manager::init(int argc, char** argv) {
 Manager& Manager::instance() {
   {
     std::lock_guard<std::mutex> lock(instanceMutex());
-    if (instanceSlot() != nullptr) return *instanceSlot();
+    if (instanceSlot() != nullptr) return *instanceSlot().load();
   }
   return *init(0, nullptr);
+}
+
+void Manager::terminate() {
+  Manager* manager = instanceSlot();
+  if (manager != nullptr) manager->m_impl->signal.requestTermination();
 }
 
 coil::Properties& Manager::getConfig() { return m_impl->config; }

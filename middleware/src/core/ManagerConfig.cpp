@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "ports/DataTypeName.h"
+
 namespace RTC {
 namespace core {
 namespace {
@@ -233,6 +235,13 @@ bool loadConfig(const CommandLine& commandLine, coil::Properties& config, std::s
   }
   for (const auto& setting : commandLine.overrides)
     config.setProperty(setting.first, setting.second);
+  const std::string& style = config.getProperty(ports::kDataTypeStyleKey);
+  ports::DataTypeStyle parsed;
+  if (!style.empty() && !ports::parseDataTypeStyle(style, parsed)) {
+    error = std::string(ports::kDataTypeStyleKey) + ": \"" + style +
+            "\" is neither name nor repository_id";
+    return false;
+  }
   return true;
 }
 

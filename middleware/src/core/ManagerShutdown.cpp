@@ -127,8 +127,6 @@ void Manager::Impl::shutdownSequence() {
   }
 }
 
-void Manager::terminate() { m_impl->signal.requestTermination(); }
-
 void Manager::shutdown() {
   terminate();
   join();

@@ -4,6 +4,8 @@
 
 #include "RTObjectImpl.h"
 #include "common/ExceptionText.h"
+#include "ports/DataTypeName.h"
+#include "rtm/Manager.h"
 #include "rtm/RTObject.h"
 
 namespace RTC {
@@ -16,6 +18,18 @@ coil::Properties portProperties(const coil::Properties& component, const std::st
   coil::Properties result;
   if (const coil::Properties* node = component.findNode(shared)) result << *node;
   if (const coil::Properties* node = component.findNode(own)) result << *node;
+  return result;
+}
+
+// A data port's properties with the manager's data type style, which holds
+// for every data port of the process.
+coil::Properties dataPortProperties(const coil::Properties& component, const std::string& shared,
+                                    const std::string& own, Manager* manager) {
+  coil::Properties result = portProperties(component, shared, own);
+  if (manager != nullptr) {
+    const std::string& style = manager->getConfig().getProperty(ports::kDataTypeStyleKey);
+    if (!style.empty()) result.setProperty(ports::kDataTypeStyleKey, style);
+  }
   return result;
 }
 
@@ -50,7 +64,8 @@ bool RTObject_impl::addInPort(const char* name, InPortBase& inport) {
   {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     instance = m_properties.getProperty("instance_name");
-    prop = portProperties(m_properties, "port.inport.dataport", "port.inport." + portName);
+    prop = dataPortProperties(m_properties, "port.inport.dataport", "port.inport." + portName,
+                              m_pManager);
   }
   if (hasPort(qualifiedName(instance, portName))) return false;
   inport.setOwner(getObjRef(), instance.c_str());
@@ -68,7 +83,8 @@ bool RTObject_impl::addOutPort(const char* name, OutPortBase& outport) {
   {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     instance = m_properties.getProperty("instance_name");
-    prop = portProperties(m_properties, "port.outport.dataport", "port.outport." + portName);
+    prop = dataPortProperties(m_properties, "port.outport.dataport", "port.outport." + portName,
+                              m_pManager);
   }
   if (hasPort(qualifiedName(instance, portName))) return false;
   outport.setOwner(getObjRef(), instance.c_str());

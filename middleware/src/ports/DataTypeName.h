@@ -7,11 +7,9 @@
 
 #include <string>
 
-// omniORB declares the Any insertion operators of IDL types at global scope,
-// where a template meets them only through argument-dependent lookup; an Any
-// that is also a global-namespace class brings that scope in, whatever the
-// order in which the type's header and this one were included.
-struct RtmTypeProbeAny : CORBA::Any {};
+namespace coil {
+class Properties;
+}
 
 namespace RTC {
 namespace ports {
@@ -21,9 +19,25 @@ struct DataTypeName {
   std::string repositoryId;  // "IDL:VEQ/TimedPose2D:1.0"
 };
 
+// How a port advertises its type in dataport.data_type: by simple name, as
+// OpenRTM-aist 1.0 does, or by repository id, as 1.1 and later do (and as
+// rtshell's rtcon needs to connect to them). Set for the whole process.
+constexpr const char* kDataTypeStyleKey = "dataport.data_type_style";
+enum class DataTypeStyle { Name, RepositoryId };
+
+// "name" or "repository_id"; false for anything else.
+bool parseDataTypeStyle(const std::string& text, DataTypeStyle& style);
+// The form named by options' kDataTypeStyleKey; the simple name when it is
+// absent or unknown.
+const std::string& advertisedDataType(const DataTypeName& type, const coil::Properties& options);
+
+// Named through the type's Any insertion operator, which omniORB declares at
+// global scope: only operators declared before this template are found, so
+// a port's data type must be declared before the port headers are included
+// (the order OpenRTM-aist's own headers demand).
 template <class T>
 DataTypeName dataTypeNameOf() {
-  RtmTypeProbeAny any;
+  CORBA::Any any;
   any <<= T();
   CORBA::TypeCode_var type = any.type();
   return DataTypeName{type->name(), type->id()};

@@ -42,7 +42,10 @@ InPortBase::~InPortBase() {
   if (m_buffer) m_buffer->close();
 }
 
-void InPortBase::init(coil::Properties& prop) { adoptOptions(prop); }
+void InPortBase::init(coil::Properties& prop) {
+  adoptOptions(prop);
+  setProperty("dataport.data_type", ports::advertisedDataType(m_dataType, prop).c_str());
+}
 
 bool InPortBase::isNew() {
   const std::shared_ptr<ports::InPortBufferBase> buffer = connectedBuffer();

@@ -60,7 +60,10 @@ OutPortBase::OutPortBase(const char* name, const ports::DataTypeName& dataType)
 
 OutPortBase::~OutPortBase() { shutdownPort(); }
 
-void OutPortBase::init(coil::Properties& prop) { adoptOptions(prop); }
+void OutPortBase::init(coil::Properties& prop) {
+  adoptOptions(prop);
+  setProperty("dataport.data_type", ports::advertisedDataType(m_dataType, prop).c_str());
+}
 
 DataPortStatus::Enum OutPortBase::getStatus(int index) {
   std::lock_guard<std::mutex> lock(m_connectorsMutex);

@@ -1,12 +1,13 @@
 // A peer process with one InPort "path" (VEQ::TimedPoseVel2DSeq): the port
 // peer that a fault test kills while it is connected. Prints
 // "IOR: <PortService reference>" and runs until killed.
-#include <omniORB4/CORBA.h>
+// clang-format off
+#include "VEQ.hh"
 #include <rtm/InPort.h>
+// clang-format on
 
 #include <iostream>
 
-#include "VEQ.hh"
 #include "common/Orb.h"
 
 int main(int argc, char** argv) {

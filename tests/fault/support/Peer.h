@@ -5,16 +5,18 @@
 #ifndef ITINERIX_TESTS_FAULT_SUPPORT_PEER_H
 #define ITINERIX_TESTS_FAULT_SUPPORT_PEER_H
 
+// clang-format off
+#include <rtm/idl/BasicDataTypeSkel.h>
+#include "VEQ.hh"
 #include <rtm/InPort.h>
 #include <rtm/OutPort.h>
-#include <rtm/idl/BasicDataTypeSkel.h>
+// clang-format on
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ChildProcess.h"
-#include "VEQ.hh"
 
 namespace itinerix::fault {
 

@@ -98,6 +98,42 @@ TEST(ManagerConfigTest, DefaultsAreDefaultValues) {
   EXPECT_STREQ(config.findNode("naming.formats")->getValue(), "");
 }
 
+struct StyleCase {
+  const char* name;
+  const char* style;
+  bool accepted;
+};
+
+void PrintTo(const StyleCase& c, std::ostream* out) { *out << c.name; }
+
+class DataTypeStyleTest : public ::testing::TestWithParam<StyleCase> {};
+
+TEST_P(DataTypeStyleTest, OnlyTheTwoStylesAreAccepted) {
+  RTC::core::CommandLine commandLine;
+  commandLine.configFile = "/nonexistent/rtc.conf";
+  commandLine.ignoreMissingFile = true;
+  commandLine.overrides = {{"dataport.data_type_style", GetParam().style}};
+  coil::Properties config;
+  std::string usedFile;
+  std::string error;
+  EXPECT_EQ(RTC::core::loadConfig(commandLine, config, usedFile, error), GetParam().accepted);
+  if (GetParam().accepted) {
+    EXPECT_EQ(error, "");
+  } else {
+    EXPECT_EQ(error, std::string("dataport.data_type_style: \"") + GetParam().style +
+                         "\" is neither name nor repository_id");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DataTypeStyleTest,
+    ::testing::Values(StyleCase{"Name", "name", true},
+                      StyleCase{"RepositoryId", "repository_id", true},
+                      StyleCase{"EmptyMeansName", "", true},
+                      StyleCase{"OtherCaseRefused", "Repository_Id", false},
+                      StyleCase{"UnknownRefused", "repoid", false}),
+    [](const ::testing::TestParamInfo<StyleCase>& test) { return std::string(test.param.name); });
+
 struct YesCase {
   const char* name;
   const char* text;

@@ -14,12 +14,14 @@
 #ifndef TESTS_MIDDLEWARE_CORE_PROBECOMPONENT_H
 #define TESTS_MIDDLEWARE_CORE_PROBECOMPONENT_H
 
-#include <rtm/CorbaPort.h>
+// clang-format off
+#include <rtm/idl/BasicDataTypeSkel.h>
+#include <rtm/Manager.h>
 #include <rtm/DataFlowComponentBase.h>
+#include <rtm/CorbaPort.h>
 #include <rtm/DataInPort.h>
 #include <rtm/DataOutPort.h>
-#include <rtm/Manager.h>
-#include <rtm/idl/BasicDataTypeSkel.h>
+// clang-format on
 
 #include <string>
 

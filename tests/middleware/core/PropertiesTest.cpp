@@ -65,6 +65,17 @@ TEST(PropertiesTest, ProfileArrayDefaultCountReadsToTerminator) {
   EXPECT_EQ(profile.size(), 17);
 }
 
+TEST(PropertiesTest, ProfileArrayOfConstPointersAsTwoXGeneratorsWriteIt) {
+  static const char* const kConstProfile[] = {"implementation_id", "Probe", "category",
+                                              "GlobalPlannin", ""};
+  coil::Properties profile(kConstProfile);
+  coil::Properties counted(kConstProfile, 2147483647);
+  EXPECT_EQ(profile.propertyNames(),
+            (std::vector<std::string>{"implementation_id", "category"}));
+  EXPECT_EQ(profile["category"], "GlobalPlannin");
+  EXPECT_EQ(counted.propertyNames(), profile.propertyNames());
+}
+
 TEST(PropertiesTest, ProfileArrayHonoursCount) {
   coil::Properties profile(kProfile, 4);
   EXPECT_EQ(profile.propertyNames(), (std::vector<std::string>{"implementation_id", "type_name"}));

@@ -3,8 +3,11 @@
 #ifndef TESTS_MIDDLEWARE_PORTS_DATAPORTPAIR_H
 #define TESTS_MIDDLEWARE_PORTS_DATAPORTPAIR_H
 
+// clang-format off
+#include "Samples.h"
 #include <rtm/InPort.h>
 #include <rtm/OutPort.h>
+// clang-format on
 
 #include <string>
 #include <vector>

@@ -3,11 +3,15 @@
 // sample an InPort receives on the OutPort of the same type. A TimedString
 // "call" is answered with "areas <first id>" from the AreaInfoService its
 // consumer port is connected to ("no service" otherwise). It ends when its
-// standard input closes. With --spin it polls without pausing (benchmarks).
-#include <omniORB4/CORBA.h>
+// standard input closes. With --spin it polls without pausing (benchmarks);
+// with --repository-ids its data ports advertise repository ids, as the
+// ports of OpenRTM-aist 1.1 and later do.
+// clang-format off
+#include "VEQ.hh"
 #include <rtm/CorbaPort.h>
 #include <rtm/InPort.h>
 #include <rtm/OutPort.h>
+// clang-format on
 
 #include <atomic>
 #include <chrono>
@@ -17,7 +21,6 @@
 #include <thread>
 
 #include "AreaInfoServant.h"
-#include "VEQ.hh"
 #include "common/Orb.h"
 
 namespace {
@@ -65,14 +68,19 @@ int main(int argc, char** argv) {
   int orbArgc = 3;
   char* orbArgv[] = {argv[0], const_cast<char*>(endpoint[0]), const_cast<char*>(endpoint[1]),
                      nullptr};
-  const bool spin = argc > 1 && std::strcmp(argv[1], "--spin") == 0;
+  bool spin = false;
+  coil::Properties props;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--spin") == 0) spin = true;
+    if (std::strcmp(argv[i], "--repository-ids") == 0)
+      props.setProperty("dataport.data_type_style", "repository_id");
+  }
   CORBA::ORB_var orb = CORBA::ORB_init(orbArgc, orbArgv);
   CORBA::Object_var root = orb->resolve_initial_references("RootPOA");
   PortableServer::POA_var poa = PortableServer::POA::_narrow(root);
   poa->the_POAManager()->activate();
   RTC::detail::setOrb(orb, poa);
   {
-    coil::Properties props;
     Echo<RTC::TimedString> text("textIn", "textOut");
     Echo<VEQ::TimedPose2D> pose("poseIn", "poseOut");
     Echo<VEQ::TimedPose2DSeq> goal("goalIn", "goalOut");

@@ -3,10 +3,13 @@
 // calls, later calls find no object, and omniORB never sees a servant
 // deleted while still active.
 #include <gtest/gtest.h>
-#include <omniORB4/CORBA.h>
+
+// clang-format off
+#include "ZUV.hh"
 #include <rtm/CorbaPort.h>
 #include <rtm/InPort.h>
 #include <rtm/OutPort.h>
+// clang-format on
 
 #include <atomic>
 #include <functional>
@@ -19,7 +22,6 @@
 #include "OrbEnvironment.h"
 #include "PeerProcess.h"
 #include "PortTestSupport.h"
-#include "ZUV.hh"
 #include "support/CaseName.h"
 
 namespace {

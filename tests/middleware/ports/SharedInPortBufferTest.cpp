@@ -2,8 +2,12 @@
 // receive buffer, whichever writer comes first, in whatever byte order, push
 // or pull; the buffer outlives its connectors.
 #include <gtest/gtest.h>
+
+// clang-format off
+#include "Samples.h"
 #include <rtm/InPort.h>
 #include <rtm/OutPort.h>
+// clang-format on
 
 #include <chrono>
 #include <future>
@@ -14,7 +18,6 @@
 #include "InPortCdrAccess.h"
 #include "OrbEnvironment.h"
 #include "PortTestSupport.h"
-#include "Samples.h"
 
 namespace {
 
