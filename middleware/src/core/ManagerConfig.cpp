@@ -4,9 +4,15 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <utility>
+#include <vector>
+
+#include "common/InputLimits.h"
+#include "common/PropertiesText.h"
 
 #include "ports/DataTypeName.h"
 
@@ -88,16 +94,55 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
+// "" when the entry is within the bounds, else why not.
+std::string entryProblem(const std::string& key, const std::string& value) {
+  const std::string problem = detail::keyProblem(key);
+  if (!problem.empty()) return problem;
+  return detail::stringProblem("value of \"" + detail::shortened(key) + "\"", value.size());
+}
+
 // "key:value" or "key: value"; the first ':' separates.
-bool parseSetting(const std::string& text, std::pair<std::string, std::string>& setting) {
+bool parseSetting(const std::string& text, std::pair<std::string, std::string>& setting,
+                  std::string& error) {
   const std::string::size_type colon = text.find(':');
-  if (colon == std::string::npos) return false;
+  error = "option -o \"" + detail::shortened(text) + "\": ";
+  if (colon == std::string::npos) {
+    error += "expected \"key: value\"";
+    return false;
+  }
   std::string key = coil::unescape(text.substr(0, colon));
   std::string value = coil::unescape(text.substr(colon + 1));
   coil::eraseBothEndsBlank(key);
   coil::eraseBothEndsBlank(value);
-  if (key.empty()) return false;
+  if (key.empty()) {
+    error += "expected \"key: value\"";
+    return false;
+  }
+  const std::string problem = entryProblem(key, value);
+  if (!problem.empty()) {
+    error += problem;
+    return false;
+  }
   setting = std::make_pair(key, value);
+  return true;
+}
+
+// Every entry of the text, or false with the first one that breaks a bound.
+bool readEntries(std::istream& in, const std::string& path,
+                 std::vector<std::pair<std::string, std::string>>& entries, std::string& error) {
+  coil::detail::PropertiesTextReader reader(in);
+  coil::detail::TextEntry entry;
+  while (reader.next(entry)) {
+    if (entry.key.empty()) continue;
+    std::string problem = entryProblem(entry.key, entry.value);
+    if (problem.empty() && entries.size() == detail::kMaxProperties)
+      problem = "more than " + std::to_string(detail::kMaxProperties) + " entries";
+    if (!problem.empty()) {
+      error = "\"" + path + "\" line " + std::to_string(entry.line) + ": " + problem;
+      return false;
+    }
+    entries.emplace_back(std::move(entry.key), std::move(entry.value));
+  }
   return true;
 }
 
@@ -142,8 +187,9 @@ bool parseCommandLine(int argc, char** argv, CommandLine& commandLine, std::stri
         break;
       case 'o': {
         std::pair<std::string, std::string> setting;
-        if (!parseSetting(value, setting)) {
-          error = "option -o \"" + value + "\": expected \"key: value\"";
+        if (!parseSetting(value, setting, error)) return false;
+        if (commandLine.overrides.size() == detail::kMaxProperties) {
+          error = "more than " + std::to_string(detail::kMaxProperties) + " settings";
           return false;
         }
         commandLine.overrides.push_back(setting);
@@ -190,16 +236,23 @@ bool loadPropertiesFile(const std::string& path, coil::Properties& prop, std::st
     error = "cannot read \"" + path + "\": not a regular file";
     return false;
   }
+  if (static_cast<std::uintmax_t>(info.st_size) > detail::kMaxConfigFileBytes) {
+    error = "\"" + path + "\": " + std::to_string(info.st_size) + " bytes (at most " +
+            std::to_string(detail::kMaxConfigFileBytes) + ")";
+    return false;
+  }
   std::ifstream in(path.c_str());
   if (!in) {
     error = "cannot read \"" + path + "\": " + std::strerror(errno);
     return false;
   }
-  prop.load(in);
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (!readEntries(in, path, entries, error)) return false;
   if (in.bad()) {
     error = "cannot read \"" + path + "\": read error";
     return false;
   }
+  for (const auto& entry : entries) prop.setProperty(entry.first, entry.second);
   return true;
 }
 

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/ManagerConfig.h"
 #include "core/OrbSetup.h"
 #include "support/CaseName.h"
+#include "support/DottedKey.h"
+#include "support/TempDir.h"
 
 namespace {
 
+using itinerix::test::dottedKey;
+using itinerix::test::kShownDottedKey;
 using itinerix::test::operator<<;
 
 typedef std::vector<std::pair<std::string, std::string>> Settings;
@@ -152,6 +157,95 @@ INSTANTIATE_TEST_SUITE_P(
                       YesCase{"YesInBlanks", " Yes ", true}, YesCase{"True", "true", true},
                       YesCase{"One", "1", true}, YesCase{"UpperNo", "NO", false},
                       YesCase{"Empty", "", false}, YesCase{"Misspelt", "yess", false}),
+    itinerix::test::CaseName());
+
+struct CommandLineBoundCase {
+  const char* name;
+  std::vector<std::string> (*args)();
+  std::string error;
+};
+
+std::vector<std::string> deepOverride() { return {"-o", dottedKey(65) + ": 1"}; }
+std::vector<std::string> longOverride() { return {"-o", std::string(5000, 'a') + ": 1"}; }
+std::vector<std::string> hugeOverrideValue() { return {"-o", "a: " + std::string(2 << 20, 'v')}; }
+std::vector<std::string> tenThousandAndOneOverrides() {
+  std::vector<std::string> args;
+  for (int i = 0; i <= 10000; ++i) {
+    args.push_back("-o");
+    args.push_back("a: 1");
+  }
+  return args;
+}
+
+class CommandLineBoundTest : public ::testing::TestWithParam<CommandLineBoundCase> {};
+
+TEST_P(CommandLineBoundTest, RefusesWithTheBoundBroken) {
+  RTC::core::CommandLine commandLine;
+  std::string error;
+  EXPECT_FALSE(parse(GetParam().args(), commandLine, error));
+  EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overrides, CommandLineBoundTest,
+    ::testing::Values(
+        CommandLineBoundCase{"SixtyFivePartKey", deepOverride,
+                             "option -o \"" + kShownDottedKey + "\": key \"" + kShownDottedKey +
+                                 "\" has 65 parts (at most 64)"},
+        CommandLineBoundCase{"LongKey", longOverride,
+                             "option -o \"" + std::string(40, 'a') + "...\": key \"" +
+                                 std::string(40, 'a') + "...\" has 5000 bytes (at most 4096)"},
+        CommandLineBoundCase{"HugeValue", hugeOverrideValue,
+                             "option -o \"a: " + std::string(37, 'v') +
+                                 "...\": value of \"a\" has 2097152 bytes (at most 1048576)"},
+        CommandLineBoundCase{"TenThousandAndOneOverrides", tenThousandAndOneOverrides,
+                             "more than 10000 settings"}),
+    itinerix::test::CaseName());
+
+struct FileBoundCase {
+  const char* name;
+  std::string (*text)();
+  std::string problem;  // after "\"<path>\""
+};
+
+std::string deepKeyLine() { return "a: 1\n" + dottedKey(300000) + ": x\n"; }
+std::string continuedHugeValue() {
+  std::string text = "# a value joined from 2,048 lines\nv: ";
+  for (int i = 0; i < 2048; ++i) text += std::string(1024, 'v') + "\\\n";
+  return text + "\n";
+}
+std::string tenThousandAndOneEntries() {
+  std::string text;
+  for (int i = 0; i <= 10000; ++i) text += "p" + std::to_string(i) + ": 1\n";
+  return text;
+}
+std::string seventeenMebibytes() { return std::string(17 << 20, '#'); }
+
+class ConfigFileBoundTest : public ::testing::TestWithParam<FileBoundCase> {};
+
+TEST_P(ConfigFileBoundTest, RefusesTheWholeFileAndKeepsWhatWasThere) {
+  itinerix::test::TempDir dir;
+  const std::string path = dir.path() + "/hostile.conf";
+  std::ofstream(path) << GetParam().text();
+  coil::Properties prop;
+  prop.setProperty("keep", "1");
+  std::string error;
+  EXPECT_FALSE(RTC::core::loadPropertiesFile(path, prop, error));
+  EXPECT_EQ(error, "\"" + path + "\"" + GetParam().problem);
+  EXPECT_EQ(prop.propertyNames(), std::vector<std::string>{"keep"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ConfigFileBoundTest,
+    ::testing::Values(FileBoundCase{"DeepKey", deepKeyLine,
+                                    " line 2: key \"" + kShownDottedKey +
+                                        "\" has 599999 bytes (at most 4096)"},
+                      FileBoundCase{"ContinuedHugeValue", continuedHugeValue,
+                                    " line 2: value of \"v\" has 2097152 bytes (at most 1048576)"},
+                      FileBoundCase{"TenThousandAndOneEntries", tenThousandAndOneEntries,
+                                    " line 10001: more than 10000 entries"},
+                      FileBoundCase{"SeventeenMebibytes", seventeenMebibytes,
+                                    ": 17825792 bytes (at most 16777216)"}),
     itinerix::test::CaseName());
 
 }  // namespace
