@@ -78,6 +78,10 @@ const char* kDefaults[] = {"corba.nameservers",
                            "",
                            "manager.modules.load_path",
                            "./",
+                           "manager.modules.abs_path_allowed",
+                           "NO",
+                           "manager.modules.download_allowed",
+                           "NO",
                            "manager.modules.preload",
                            "",
                            "timer.enable",
@@ -201,7 +205,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& commandLine, std::stri
           error = "option -p \"" + value + "\": expected a port number from 0 to 65535";
           return false;
         }
-        commandLine.overrides.emplace_back("corba.endpoints", ":" + port);
+        commandLine.port = port;
         break;
       }
       case 'a':
@@ -288,6 +292,11 @@ bool loadConfig(const CommandLine& commandLine, coil::Properties& config, std::s
   }
   for (const auto& setting : commandLine.overrides)
     config.setProperty(setting.first, setting.second);
+  if (!commandLine.port.empty()) {
+    std::string endpoints = config.getProperty("corba.endpoints");
+    if (endpoints.empty()) endpoints = config.getProperty("corba.endpoint");
+    config.setProperty("corba.endpoints", endpointsWithPort(endpoints, commandLine.port));
+  }
   const std::string& style = config.getProperty(ports::kDataTypeStyleKey);
   ports::DataTypeStyle parsed;
   if (!style.empty() && !ports::parseDataTypeStyle(style, parsed)) {
@@ -296,6 +305,32 @@ bool loadConfig(const CommandLine& commandLine, coil::Properties& config, std::s
     return false;
   }
   return true;
+}
+
+std::string endpointsWithPort(const std::string& endpoints, const std::string& port) {
+  static const std::string kTcp = "giop:tcp:";
+  std::vector<std::string> result;
+  bool anyTcp = false;
+  for (const std::string& endpoint : coil::split(endpoints, ",", true)) {
+    const bool full = endpoint.compare(0, kTcp.size(), kTcp) == 0;
+    if (endpoint == "all" || (!full && endpoint.compare(0, 5, "giop:") == 0)) {
+      result.push_back(endpoint);  // not a plain TCP address
+      continue;
+    }
+    const std::string address = full ? endpoint.substr(kTcp.size()) : endpoint;
+    // An IPv6 host is bracketed: its colons are no port separator.
+    const std::string::size_type bracket = address.rfind(']');
+    const std::string::size_type colon = address.rfind(':');
+    const bool hasPort =
+        colon != std::string::npos && (bracket == std::string::npos || colon > bracket);
+    const std::string host = hasPort ? address.substr(0, colon) : address;
+    result.push_back((full ? kTcp : "") + host + ":" + port);
+    anyTcp = true;
+  }
+  if (!anyTcp) result.insert(result.begin(), ":" + port);
+  std::string joined;
+  for (const std::string& endpoint : result) joined += (joined.empty() ? "" : ",") + endpoint;
+  return joined;
 }
 
 bool isYes(const std::string& value) {

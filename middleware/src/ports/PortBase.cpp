@@ -143,6 +143,11 @@ void PortBase::deactivatePortServant() {
   ports::deactivateOwnedServant(*this, id.in(), m_idleRefCount, rtclog);
 }
 
+bool PortBase::isIdle() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return _refcount_value() <= m_idleRefCount;
+}
+
 PortProfile* PortBase::get_port_profile() { return getPortProfile(); }
 
 ConnectorProfileList* PortBase::get_connector_profiles() {

@@ -35,9 +35,9 @@ TEST(CommandLineTest, OptionsBecomeSettingsInOrder) {
       << error;
   EXPECT_EQ(commandLine.configFile, "my.conf");
   EXPECT_TRUE(commandLine.ignoreMissingFile);
+  EXPECT_EQ(commandLine.port, "2810");
   EXPECT_EQ(commandLine.overrides, (Settings{{"a.b", "c:d"},
                                              {"host", "x"},
-                                             {"corba.endpoints", ":2810"},
                                              {"manager.corba_servant", "NO"},
                                              {"manager.is_master", "YES"}}));
 }
@@ -94,12 +94,52 @@ INSTANTIATE_TEST_SUITE_P(
                 {"-ORBendPoint", "giop:tcp::6000"}}),
     itinerix::test::CaseName());
 
+struct PortCase {
+  const char* name;
+  const char* endpoints;
+  const char* expected;
+};
+
+class EndpointPortTest : public ::testing::TestWithParam<PortCase> {};
+
+TEST_P(EndpointPortTest, ReplacesThePortAndKeepsTheHost) {
+  EXPECT_EQ(RTC::core::endpointsWithPort(GetParam().endpoints, "2810"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endpoints, EndpointPortTest,
+    ::testing::Values(
+        PortCase{"None", "", ":2810"}, PortCase{"HostOnly", "127.0.0.1", "127.0.0.1:2810"},
+        PortCase{"HostAndEmptyPort", "127.0.0.1:", "127.0.0.1:2810"},
+        PortCase{"HostAndPort", "127.0.0.1:5000", "127.0.0.1:2810"},
+        PortCase{"EveryInterface", ":5000", ":2810"},
+        PortCase{"TwoHosts", "127.0.0.1:, 10.0.0.2", "127.0.0.1:2810,10.0.0.2:2810"},
+        PortCase{"FullTcpAddress", "giop:tcp:127.0.0.1:5000", "giop:tcp:127.0.0.1:2810"},
+        PortCase{"BracketedIpv6", "[::1]", "[::1]:2810"},
+        PortCase{"BracketedIpv6AndPort", "[::1]:5000", "[::1]:2810"},
+        PortCase{"OtherTransportsKept", "giop:unix:/tmp/x,all", ":2810,giop:unix:/tmp/x,all"}),
+    itinerix::test::CaseName());
+
+TEST(ManagerConfigTest, PortOptionKeepsTheConfiguredHost) {
+  RTC::core::CommandLine commandLine;
+  std::string error;
+  ASSERT_TRUE(parse({"-p", "2810", "-o", "corba.endpoints: 127.0.0.1"}, commandLine, error));
+  commandLine.ignoreMissingFile = true;
+  commandLine.configFile = "/nonexistent/rtc.conf";
+  coil::Properties config;
+  std::string usedFile;
+  ASSERT_TRUE(RTC::core::loadConfig(commandLine, config, usedFile, error)) << error;
+  EXPECT_EQ(config.getProperty("corba.endpoints"), "127.0.0.1:2810");
+}
+
 TEST(ManagerConfigTest, DefaultsAreDefaultValues) {
   const coil::Properties config = RTC::core::defaultConfig();
   EXPECT_EQ(config.getProperty("naming.formats"), "%h.host_cxt/%n.rtc");
   EXPECT_EQ(config.getProperty("corba.nameservers"), "localhost");
   EXPECT_EQ(config.getProperty("exec_cxt.periodic.rate"), "1000");
   EXPECT_EQ(config.getProperty("manager.shutdown_on_nortcs"), "YES");
+  EXPECT_EQ(config.getProperty("manager.modules.abs_path_allowed"), "NO");
+  EXPECT_EQ(config.getProperty("manager.modules.download_allowed"), "NO");
   EXPECT_STREQ(config.findNode("naming.formats")->getValue(), "");
 }
 
