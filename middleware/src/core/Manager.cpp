@@ -17,9 +17,6 @@
 namespace RTC {
 namespace {
 
-// Each call on a name server; a dead or hung one must not stall the manager.
-constexpr unsigned long kNamingCallTimeoutMs = 3000;
-
 [[noreturn]] void fail(const std::string& program, const std::string& message) {
   std::cerr << program << ": " << message << std::endl;
   std::exit(EXIT_FAILURE);
