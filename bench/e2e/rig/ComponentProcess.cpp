@@ -22,6 +22,9 @@ std::vector<std::string> commandLine(const ComponentLaunch& launch, int port) {
                                    "corba.endpoints: 127.0.0.1:" + std::to_string(port),
                                    "-o",
                                    "naming.enable: NO"};
+  // The rig finds the component through the manager object, which the
+  // shipped configurations leave off.
+  args.insert(args.end(), {"-o", "manager.corba_servant: YES"});
   for (const std::string& setting : launch.overrides) {
     args.push_back("-o");
     args.push_back(setting);

@@ -98,7 +98,7 @@ class Properties {
   std::string m_default;
   Properties* m_root;
   std::vector<std::unique_ptr<Properties>> m_children;
-  std::vector<Properties*> m_leaf;  // the same nodes, borrowed, for getLeaf()
+  std::vector<Properties*> m_leaf;                       // the same nodes, borrowed, for getLeaf()
   std::unordered_map<std::string, Properties*> m_index;  // the same nodes by name
 };
 

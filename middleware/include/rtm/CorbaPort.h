@@ -40,6 +40,8 @@ class CorbaPort : public PortBase {
 
   void activateInterfaces() override;
   void deactivateInterfaces() override;
+  // Also waits for the calls on the providers.
+  bool isIdle() override;
 
  protected:
   ReturnCode_t publishInterfaces(ConnectorProfile& profile) override;

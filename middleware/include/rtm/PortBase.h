@@ -41,6 +41,9 @@ class PortBase : public virtual POA_RTC::PortService {
   // Waits for pending connector drops, disconnect_all(), then deactivates
   // this port's CORBA objects. Idempotent.
   void shutdownPort();
+  // After shutdownPort(): true once no call is running on this port's
+  // servants any more, so that their owner may be destroyed.
+  virtual bool isIdle();
 
   // RTC::PortService
   PortProfile* get_port_profile() override;

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <utility>
 
-#include "coil/stringutil.h"
 #include "PropertiesText.h"
+#include "coil/stringutil.h"
 
 namespace coil {
 namespace {

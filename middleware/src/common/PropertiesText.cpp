@@ -49,9 +49,7 @@ bool endsWithContinuation(const std::string& line) {
   return !line.empty() && line[line.size() - 1] == '\\' && !isEscaped(line, line.size() - 1);
 }
 
-bool isComment(const std::string& line) {
-  return line.empty() || line[0] == '#' || line[0] == '!';
-}
+bool isComment(const std::string& line) { return line.empty() || line[0] == '#' || line[0] == '!'; }
 
 }  // namespace
 

@@ -11,8 +11,8 @@ namespace coil {
 namespace detail {
 
 struct TextEntry {
-  std::string key;    // unescaped and trimmed; may be empty
-  std::string value;  // unescaped and trimmed
+  std::string key;       // unescaped and trimmed; may be empty
+  std::string value;     // unescaped and trimmed
   std::size_t line = 0;  // where the entry starts, from 1
 };
 

@@ -122,9 +122,13 @@ void Manager::runManager(bool no_block) {
 
 ReturnCode_t Manager::load(const std::string& fname, const std::string& initfunc) {
   Logger& rtclog = m_impl->rtclog;
+  const coil::Properties& config = m_impl->config;
+  core::ModulePolicy policy;
+  policy.loadPath = config.getProperty("manager.modules.load_path");
+  policy.pathAllowed = core::isYes(config.getProperty("manager.modules.abs_path_allowed"));
+  policy.downloadAllowed = core::isYes(config.getProperty("manager.modules.download_allowed"));
   std::string error;
-  if (!core::loadModule(fname, initfunc, m_impl->config.getProperty("manager.modules.load_path"),
-                        this, error)) {
+  if (!core::loadModule(fname, initfunc, policy, this, error)) {
     RTC_ERROR(("%s", error.c_str()));
     return RTC_ERROR;
   }

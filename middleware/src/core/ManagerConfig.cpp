@@ -4,9 +4,15 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <utility>
+#include <vector>
+
+#include "common/InputLimits.h"
+#include "common/PropertiesText.h"
 
 #include "ports/DataTypeName.h"
 
@@ -72,6 +78,10 @@ const char* kDefaults[] = {"corba.nameservers",
                            "",
                            "manager.modules.load_path",
                            "./",
+                           "manager.modules.abs_path_allowed",
+                           "NO",
+                           "manager.modules.download_allowed",
+                           "NO",
                            "manager.modules.preload",
                            "",
                            "timer.enable",
@@ -88,16 +98,55 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
+// "" when the entry is within the bounds, else why not.
+std::string entryProblem(const std::string& key, const std::string& value) {
+  const std::string problem = detail::keyProblem(key);
+  if (!problem.empty()) return problem;
+  return detail::stringProblem("value of \"" + detail::shortened(key) + "\"", value.size());
+}
+
 // "key:value" or "key: value"; the first ':' separates.
-bool parseSetting(const std::string& text, std::pair<std::string, std::string>& setting) {
+bool parseSetting(const std::string& text, std::pair<std::string, std::string>& setting,
+                  std::string& error) {
   const std::string::size_type colon = text.find(':');
-  if (colon == std::string::npos) return false;
+  error = "option -o \"" + detail::shortened(text) + "\": ";
+  if (colon == std::string::npos) {
+    error += "expected \"key: value\"";
+    return false;
+  }
   std::string key = coil::unescape(text.substr(0, colon));
   std::string value = coil::unescape(text.substr(colon + 1));
   coil::eraseBothEndsBlank(key);
   coil::eraseBothEndsBlank(value);
-  if (key.empty()) return false;
+  if (key.empty()) {
+    error += "expected \"key: value\"";
+    return false;
+  }
+  const std::string problem = entryProblem(key, value);
+  if (!problem.empty()) {
+    error += problem;
+    return false;
+  }
   setting = std::make_pair(key, value);
+  return true;
+}
+
+// Every entry of the text, or false with the first one that breaks a bound.
+bool readEntries(std::istream& in, const std::string& path,
+                 std::vector<std::pair<std::string, std::string>>& entries, std::string& error) {
+  coil::detail::PropertiesTextReader reader(in);
+  coil::detail::TextEntry entry;
+  while (reader.next(entry)) {
+    if (entry.key.empty()) continue;
+    std::string problem = entryProblem(entry.key, entry.value);
+    if (problem.empty() && entries.size() == detail::kMaxProperties)
+      problem = "more than " + std::to_string(detail::kMaxProperties) + " entries";
+    if (!problem.empty()) {
+      error = "\"" + path + "\" line " + std::to_string(entry.line) + ": " + problem;
+      return false;
+    }
+    entries.emplace_back(std::move(entry.key), std::move(entry.value));
+  }
   return true;
 }
 
@@ -142,8 +191,9 @@ bool parseCommandLine(int argc, char** argv, CommandLine& commandLine, std::stri
         break;
       case 'o': {
         std::pair<std::string, std::string> setting;
-        if (!parseSetting(value, setting)) {
-          error = "option -o \"" + value + "\": expected \"key: value\"";
+        if (!parseSetting(value, setting, error)) return false;
+        if (commandLine.overrides.size() == detail::kMaxProperties) {
+          error = "more than " + std::to_string(detail::kMaxProperties) + " settings";
           return false;
         }
         commandLine.overrides.push_back(setting);
@@ -155,7 +205,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& commandLine, std::stri
           error = "option -p \"" + value + "\": expected a port number from 0 to 65535";
           return false;
         }
-        commandLine.overrides.emplace_back("corba.endpoints", ":" + port);
+        commandLine.port = port;
         break;
       }
       case 'a':
@@ -190,16 +240,23 @@ bool loadPropertiesFile(const std::string& path, coil::Properties& prop, std::st
     error = "cannot read \"" + path + "\": not a regular file";
     return false;
   }
+  if (static_cast<std::uintmax_t>(info.st_size) > detail::kMaxConfigFileBytes) {
+    error = "\"" + path + "\": " + std::to_string(info.st_size) + " bytes (at most " +
+            std::to_string(detail::kMaxConfigFileBytes) + ")";
+    return false;
+  }
   std::ifstream in(path.c_str());
   if (!in) {
     error = "cannot read \"" + path + "\": " + std::strerror(errno);
     return false;
   }
-  prop.load(in);
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (!readEntries(in, path, entries, error)) return false;
   if (in.bad()) {
     error = "cannot read \"" + path + "\": read error";
     return false;
   }
+  for (const auto& entry : entries) prop.setProperty(entry.first, entry.second);
   return true;
 }
 
@@ -235,6 +292,11 @@ bool loadConfig(const CommandLine& commandLine, coil::Properties& config, std::s
   }
   for (const auto& setting : commandLine.overrides)
     config.setProperty(setting.first, setting.second);
+  if (!commandLine.port.empty()) {
+    std::string endpoints = config.getProperty("corba.endpoints");
+    if (endpoints.empty()) endpoints = config.getProperty("corba.endpoint");
+    config.setProperty("corba.endpoints", endpointsWithPort(endpoints, commandLine.port));
+  }
   const std::string& style = config.getProperty(ports::kDataTypeStyleKey);
   ports::DataTypeStyle parsed;
   if (!style.empty() && !ports::parseDataTypeStyle(style, parsed)) {
@@ -243,6 +305,32 @@ bool loadConfig(const CommandLine& commandLine, coil::Properties& config, std::s
     return false;
   }
   return true;
+}
+
+std::string endpointsWithPort(const std::string& endpoints, const std::string& port) {
+  static const std::string kTcp = "giop:tcp:";
+  std::vector<std::string> result;
+  bool anyTcp = false;
+  for (const std::string& endpoint : coil::split(endpoints, ",", true)) {
+    const bool full = endpoint.compare(0, kTcp.size(), kTcp) == 0;
+    if (endpoint == "all" || (!full && endpoint.compare(0, 5, "giop:") == 0)) {
+      result.push_back(endpoint);  // not a plain TCP address
+      continue;
+    }
+    const std::string address = full ? endpoint.substr(kTcp.size()) : endpoint;
+    // An IPv6 host is bracketed: its colons are no port separator.
+    const std::string::size_type bracket = address.rfind(']');
+    const std::string::size_type colon = address.rfind(':');
+    const bool hasPort =
+        colon != std::string::npos && (bracket == std::string::npos || colon > bracket);
+    const std::string host = hasPort ? address.substr(0, colon) : address;
+    result.push_back((full ? kTcp : "") + host + ":" + port);
+    anyTcp = true;
+  }
+  if (!anyTcp) result.insert(result.begin(), ":" + port);
+  std::string joined;
+  for (const std::string& endpoint : result) joined += (joined.empty() ? "" : ",") + endpoint;
+  return joined;
 }
 
 bool isYes(const std::string& value) {

@@ -15,9 +15,16 @@ namespace core {
 struct CommandLine {
   std::string configFile;          // -f; empty when not given
   bool ignoreMissingFile = false;  // -i
-  // -o, -p, -a and -d as key/value settings, in command-line order.
+  // -o, -a and -d as key/value settings, in command-line order.
   std::vector<std::pair<std::string, std::string>> overrides;
+  // -p; empty when not given. It replaces the port of the configured TCP
+  // endpoints after the overrides, keeping their hosts.
+  std::string port;
 };
+
+// endpoints (a corba.endpoints value) with every plain TCP endpoint's port
+// replaced by port; ":<port>" when it names none.
+std::string endpointsWithPort(const std::string& endpoints, const std::string& port);
 
 // False with a one-line reason for an unknown option, a missing option
 // argument, a malformed -o setting, a bad -p port or a stray argument.

@@ -11,11 +11,22 @@ class Manager;
 
 namespace core {
 
-// fname without a '/' is looked up in each directory of loadPath
-// (comma-separated), also with ".so" appended. initfunc defaults to the
-// file's base name (up to the first '.') followed by "Init". False with a
-// reason when the module or the function cannot be found.
-bool loadModule(const std::string& fname, const std::string& initfunc, const std::string& loadPath,
+// What a caller may name. A module file is code that runs in the process,
+// and load_module can be asked by anyone who reaches the manager object, so
+// by default only modules in the operator's load path can be loaded.
+struct ModulePolicy {
+  std::string loadPath;          // manager.modules.load_path, comma-separated
+  bool pathAllowed = false;      // manager.modules.abs_path_allowed
+  bool downloadAllowed = false;  // manager.modules.download_allowed
+};
+
+// A bare fname (no '/') is looked up in each directory of the load path,
+// also with ".so" appended; a path is used as given only when the policy
+// allows paths; a URL is never fetched. initfunc defaults to the file's base
+// name (up to the first '.') followed by "Init", and must name a function of
+// the module itself. False with a reason when the name is refused or the
+// module or the function cannot be found; nothing of the module runs then.
+bool loadModule(const std::string& fname, const std::string& initfunc, const ModulePolicy& policy,
                 Manager* manager, std::string& error);
 
 }  // namespace core

@@ -312,8 +312,14 @@ bool RTObject_impl::isIdle() {
     if (!m_impl->shutDown) return false;
   }
   // One reference is the creator's; the POA drops its own once the last
-  // call on the component has returned.
-  return _refcount_value() <= 1;
+  // call on the component has returned. The ports and their providers are
+  // parts of the component: a call still running on one of them would
+  // outlive its deletion.
+  if (_refcount_value() > 1) return false;
+  for (PortBase* port : m_impl->localPorts()) {
+    if (!port->isIdle()) return false;
+  }
+  return true;
 }
 
 bool RTObject_impl::isSafeToDelete() const {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/InputLimits.h"
+
 namespace RTC {
 namespace core {
 namespace {
@@ -16,9 +18,18 @@ SDOPackage::ConfigurationSet toConfigurationSet(const coil::Properties& set) {
   return result;
 }
 
+// Refused as a whole before anything is stored.
+void checkBounds(const SDOPackage::ConfigurationSet& set) {
+  std::string problem = RTC::detail::keyProblem(static_cast<const char*>(set.id));
+  if (problem.empty()) problem = RTC::detail::nvListProblem(set.configuration_data);
+  if (!problem.empty())
+    throw SDOPackage::InvalidParameter(("configuration set: " + problem).c_str());
+}
+
 // The set as properties named after its id. Values must be strings: that is
 // what every tool sends and what the set holds.
 coil::Properties toProperties(const SDOPackage::ConfigurationSet& set) {
+  checkBounds(set);
   coil::Properties result(static_cast<const char*>(set.id));
   for (CORBA::ULong i = 0; i < set.configuration_data.length(); ++i) {
     const char* value = nullptr;

@@ -115,6 +115,16 @@ void CorbaPort::deactivateInterfaces() {
   }
 }
 
+bool CorbaPort::isIdle() {
+  {
+    std::lock_guard<std::mutex> lock(m_interfacesMutex);
+    for (const Provider& p : m_providers) {
+      if (p.servant->_refcount_value() > p.idleRefCount) return false;
+    }
+  }
+  return PortBase::isIdle();
+}
+
 ReturnCode_t CorbaPort::publishInterfaces(ConnectorProfile& profile) {
   const std::string prefix = instanceName() + ".port." + shortName() + ".provided.";
   std::lock_guard<std::mutex> lock(m_interfacesMutex);

@@ -5,6 +5,7 @@
 #include "coil/UUID.h"
 #include "common/ExceptionText.h"
 #include "common/Orb.h"
+#include "ports/ConnectorProfileCheck.h"
 #include "ports/PeerGone.h"
 #include "ports/PortProperties.h"
 #include "ports/ReturnCodeText.h"
@@ -35,17 +36,6 @@ CORBA::Long indexOf(const PortServiceList& ports, PortService_ptr self) {
       return static_cast<CORBA::Long>(i);
   }
   return kNotListed;
-}
-
-// A port listed twice would send the notify_connect chain round for ever.
-bool listsAPortTwice(const PortServiceList& ports) {
-  for (CORBA::ULong i = 0; i < ports.length(); ++i) {
-    if (CORBA::is_nil(ports[i])) continue;
-    for (CORBA::ULong j = i + 1; j < ports.length(); ++j) {
-      if (!CORBA::is_nil(ports[j]) && ports[j]->_is_equivalent(ports[i])) return true;
-    }
-  }
-  return false;
 }
 
 CORBA::Long findProfile(const ConnectorProfileList& list, const char* id) {
@@ -158,6 +148,11 @@ void PortBase::deactivatePortServant() {
   ports::deactivateOwnedServant(*this, id.in(), m_idleRefCount, rtclog);
 }
 
+bool PortBase::isIdle() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return _refcount_value() <= m_idleRefCount;
+}
+
 PortProfile* PortBase::get_port_profile() {
   dropConnectorsOfGonePeers();
   return getPortProfile();
@@ -208,12 +203,13 @@ bool PortBase::holdsConnector(const char* connector_id) const {
 void PortBase::prepareConnect(ConnectorProfile&) {}
 
 ReturnCode_t PortBase::connect(ConnectorProfile& connector_profile) {
-  if (connector_profile.ports.length() == 0 || CORBA::is_nil(connector_profile.ports[0])) {
-    RTC_ERROR_STR("connect refused: the connector profile lists no first port");
+  const std::string problem = ports::connectorProfileProblem(connector_profile);
+  if (!problem.empty()) {
+    RTC_ERROR(("connect refused: %s", problem.c_str()));
     return BAD_PARAMETER;
   }
-  if (listsAPortTwice(connector_profile.ports)) {
-    RTC_ERROR_STR("connect refused: the connector profile lists a port more than once");
+  if (connector_profile.ports.length() == 0 || CORBA::is_nil(connector_profile.ports[0])) {
+    RTC_ERROR_STR("connect refused: the connector profile lists no first port");
     return BAD_PARAMETER;
   }
   if (std::string(connector_profile.connector_id.in()).empty()) {
@@ -256,14 +252,15 @@ void PortBase::cleanUpFailedConnect(const ConnectorProfile& profile) {
 }
 
 ReturnCode_t PortBase::notify_connect(ConnectorProfile& connector_profile) {
+  // Checked before anything is published, so that no port keeps a part.
+  const std::string problem = ports::connectorProfileProblem(connector_profile);
+  if (!problem.empty()) {
+    RTC_ERROR(("notify_connect refused: %s", problem.c_str()));
+    return BAD_PARAMETER;
+  }
   const std::string id = connector_profile.connector_id.in();
   if (indexOf(connector_profile.ports, getPortRef()) == kNotListed) {
     RTC_ERROR(("notify_connect %s: this port is not in the profile's port list", id.c_str()));
-    return BAD_PARAMETER;
-  }
-  // Checked before anything is published, so that no port keeps a part.
-  if (listsAPortTwice(connector_profile.ports)) {
-    RTC_ERROR(("notify_connect %s: the profile lists a port more than once", id.c_str()));
     return BAD_PARAMETER;
   }
   const ReturnCode_t published = publishInterfaces(connector_profile);

@@ -44,6 +44,8 @@ void deactivateOwnedServant(PortableServer::ServantBase& servant,
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (servant._refcount_value() > idleCount) {
     if (std::chrono::steady_clock::now() > deadline) {
+      // Its owner must not destroy it now: the manager keeps a component
+      // whose ports are not idle in memory.
       RTC_ERROR_STR("a call on a deactivated object is still running after 10 s");
       return;
     }

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/ManagerConfig.h"
 #include "core/OrbSetup.h"
 #include "support/CaseName.h"
+#include "support/DottedKey.h"
+#include "support/TempDir.h"
 
 namespace {
 
+using itinerix::test::dottedKey;
+using itinerix::test::kShownDottedKey;
 using itinerix::test::operator<<;
 
 typedef std::vector<std::pair<std::string, std::string>> Settings;
@@ -30,9 +35,9 @@ TEST(CommandLineTest, OptionsBecomeSettingsInOrder) {
       << error;
   EXPECT_EQ(commandLine.configFile, "my.conf");
   EXPECT_TRUE(commandLine.ignoreMissingFile);
+  EXPECT_EQ(commandLine.port, "2810");
   EXPECT_EQ(commandLine.overrides, (Settings{{"a.b", "c:d"},
                                              {"host", "x"},
-                                             {"corba.endpoints", ":2810"},
                                              {"manager.corba_servant", "NO"},
                                              {"manager.is_master", "YES"}}));
 }
@@ -89,12 +94,52 @@ INSTANTIATE_TEST_SUITE_P(
                 {"-ORBendPoint", "giop:tcp::6000"}}),
     itinerix::test::CaseName());
 
+struct PortCase {
+  const char* name;
+  const char* endpoints;
+  const char* expected;
+};
+
+class EndpointPortTest : public ::testing::TestWithParam<PortCase> {};
+
+TEST_P(EndpointPortTest, ReplacesThePortAndKeepsTheHost) {
+  EXPECT_EQ(RTC::core::endpointsWithPort(GetParam().endpoints, "2810"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endpoints, EndpointPortTest,
+    ::testing::Values(
+        PortCase{"None", "", ":2810"}, PortCase{"HostOnly", "127.0.0.1", "127.0.0.1:2810"},
+        PortCase{"HostAndEmptyPort", "127.0.0.1:", "127.0.0.1:2810"},
+        PortCase{"HostAndPort", "127.0.0.1:5000", "127.0.0.1:2810"},
+        PortCase{"EveryInterface", ":5000", ":2810"},
+        PortCase{"TwoHosts", "127.0.0.1:, 10.0.0.2", "127.0.0.1:2810,10.0.0.2:2810"},
+        PortCase{"FullTcpAddress", "giop:tcp:127.0.0.1:5000", "giop:tcp:127.0.0.1:2810"},
+        PortCase{"BracketedIpv6", "[::1]", "[::1]:2810"},
+        PortCase{"BracketedIpv6AndPort", "[::1]:5000", "[::1]:2810"},
+        PortCase{"OtherTransportsKept", "giop:unix:/tmp/x,all", ":2810,giop:unix:/tmp/x,all"}),
+    itinerix::test::CaseName());
+
+TEST(ManagerConfigTest, PortOptionKeepsTheConfiguredHost) {
+  RTC::core::CommandLine commandLine;
+  std::string error;
+  ASSERT_TRUE(parse({"-p", "2810", "-o", "corba.endpoints: 127.0.0.1"}, commandLine, error));
+  commandLine.ignoreMissingFile = true;
+  commandLine.configFile = "/nonexistent/rtc.conf";
+  coil::Properties config;
+  std::string usedFile;
+  ASSERT_TRUE(RTC::core::loadConfig(commandLine, config, usedFile, error)) << error;
+  EXPECT_EQ(config.getProperty("corba.endpoints"), "127.0.0.1:2810");
+}
+
 TEST(ManagerConfigTest, DefaultsAreDefaultValues) {
   const coil::Properties config = RTC::core::defaultConfig();
   EXPECT_EQ(config.getProperty("naming.formats"), "%h.host_cxt/%n.rtc");
   EXPECT_EQ(config.getProperty("corba.nameservers"), "localhost");
   EXPECT_EQ(config.getProperty("exec_cxt.periodic.rate"), "1000");
   EXPECT_EQ(config.getProperty("manager.shutdown_on_nortcs"), "YES");
+  EXPECT_EQ(config.getProperty("manager.modules.abs_path_allowed"), "NO");
+  EXPECT_EQ(config.getProperty("manager.modules.download_allowed"), "NO");
   EXPECT_STREQ(config.findNode("naming.formats")->getValue(), "");
 }
 
@@ -152,6 +197,95 @@ INSTANTIATE_TEST_SUITE_P(
                       YesCase{"YesInBlanks", " Yes ", true}, YesCase{"True", "true", true},
                       YesCase{"One", "1", true}, YesCase{"UpperNo", "NO", false},
                       YesCase{"Empty", "", false}, YesCase{"Misspelt", "yess", false}),
+    itinerix::test::CaseName());
+
+struct CommandLineBoundCase {
+  const char* name;
+  std::vector<std::string> (*args)();
+  std::string error;
+};
+
+std::vector<std::string> deepOverride() { return {"-o", dottedKey(65) + ": 1"}; }
+std::vector<std::string> longOverride() { return {"-o", std::string(5000, 'a') + ": 1"}; }
+std::vector<std::string> hugeOverrideValue() { return {"-o", "a: " + std::string(2 << 20, 'v')}; }
+std::vector<std::string> tenThousandAndOneOverrides() {
+  std::vector<std::string> args;
+  for (int i = 0; i <= 10000; ++i) {
+    args.push_back("-o");
+    args.push_back("a: 1");
+  }
+  return args;
+}
+
+class CommandLineBoundTest : public ::testing::TestWithParam<CommandLineBoundCase> {};
+
+TEST_P(CommandLineBoundTest, RefusesWithTheBoundBroken) {
+  RTC::core::CommandLine commandLine;
+  std::string error;
+  EXPECT_FALSE(parse(GetParam().args(), commandLine, error));
+  EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overrides, CommandLineBoundTest,
+    ::testing::Values(
+        CommandLineBoundCase{"SixtyFivePartKey", deepOverride,
+                             "option -o \"" + kShownDottedKey + "\": key \"" + kShownDottedKey +
+                                 "\" has 65 parts (at most 64)"},
+        CommandLineBoundCase{"LongKey", longOverride,
+                             "option -o \"" + std::string(40, 'a') + "...\": key \"" +
+                                 std::string(40, 'a') + "...\" has 5000 bytes (at most 4096)"},
+        CommandLineBoundCase{"HugeValue", hugeOverrideValue,
+                             "option -o \"a: " + std::string(37, 'v') +
+                                 "...\": value of \"a\" has 2097152 bytes (at most 1048576)"},
+        CommandLineBoundCase{"TenThousandAndOneOverrides", tenThousandAndOneOverrides,
+                             "more than 10000 settings"}),
+    itinerix::test::CaseName());
+
+struct FileBoundCase {
+  const char* name;
+  std::string (*text)();
+  std::string problem;  // after "\"<path>\""
+};
+
+std::string deepKeyLine() { return "a: 1\n" + dottedKey(300000) + ": x\n"; }
+std::string continuedHugeValue() {
+  std::string text = "# a value joined from 2,048 lines\nv: ";
+  for (int i = 0; i < 2048; ++i) text += std::string(1024, 'v') + "\\\n";
+  return text + "\n";
+}
+std::string tenThousandAndOneEntries() {
+  std::string text;
+  for (int i = 0; i <= 10000; ++i) text += "p" + std::to_string(i) + ": 1\n";
+  return text;
+}
+std::string seventeenMebibytes() { return std::string(17 << 20, '#'); }
+
+class ConfigFileBoundTest : public ::testing::TestWithParam<FileBoundCase> {};
+
+TEST_P(ConfigFileBoundTest, RefusesTheWholeFileAndKeepsWhatWasThere) {
+  itinerix::test::TempDir dir;
+  const std::string path = dir.path() + "/hostile.conf";
+  std::ofstream(path) << GetParam().text();
+  coil::Properties prop;
+  prop.setProperty("keep", "1");
+  std::string error;
+  EXPECT_FALSE(RTC::core::loadPropertiesFile(path, prop, error));
+  EXPECT_EQ(error, "\"" + path + "\"" + GetParam().problem);
+  EXPECT_EQ(prop.propertyNames(), std::vector<std::string>{"keep"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ConfigFileBoundTest,
+    ::testing::Values(FileBoundCase{"DeepKey", deepKeyLine,
+                                    " line 2: key \"" + kShownDottedKey +
+                                        "\" has 599999 bytes (at most 4096)"},
+                      FileBoundCase{"ContinuedHugeValue", continuedHugeValue,
+                                    " line 2: value of \"v\" has 2097152 bytes (at most 1048576)"},
+                      FileBoundCase{"TenThousandAndOneEntries", tenThousandAndOneEntries,
+                                    " line 10001: more than 10000 entries"},
+                      FileBoundCase{"SeventeenMebibytes", seventeenMebibytes,
+                                    ": 17825792 bytes (at most 16777216)"}),
     itinerix::test::CaseName());
 
 }  // namespace

@@ -11,9 +11,11 @@
 
 #include "ProbeFixture.h"
 #include "support/CaseName.h"
+#include "support/DottedKey.h"
 
 namespace {
 
+using itinerix::test::dottedKey;
 using itinerix::test::operator<<;
 
 using ManagerProcessTest = ProbeFixture;
@@ -63,10 +65,26 @@ INSTANTIATE_TEST_SUITE_P(
                      "configuration file: cannot read \"missing.conf\": No such file or directory"},
         BadStartCase{
             "ConfigFileIsADirectory", {"-f", "."}, "cannot read \".\": not a regular file"},
+        BadStartCase{
+            "SixtyFivePartOverride", {"-o", dottedKey(65) + ": 1"}, "\" has 65 parts (at most 64)"},
+        BadStartCase{"LongOverrideKey",
+                     {"-o", dottedKey(60000) + ": 1"},
+                     "\" has 119999 bytes (at most 4096)"},
         BadStartCase{"UnknownOrbOption",
                      {"-o", "naming.enable: NO", "-o", "corba.args: -ORBnoSuchOption 1"},
                      "ORB initialisation failed (corba.args \"-ORBnoSuchOption 1\""}),
     itinerix::test::CaseName());
+
+TEST_F(ManagerProcessTest, ConfigFileBeyondTheBoundsGivesOneErrorLineAndStatusOne) {
+  m_dir.write("hostile.conf", "naming.enable: NO\n" + dottedKey(300000) + ": x\n");
+  launch({"-f", "hostile.conf"});
+  EXPECT_EQ(m_host->wait(), 1);
+  EXPECT_EQ(linesStartingWith(m_host->error(), "mwcore_probe_host: "), 1) << m_host->error();
+  EXPECT_NE(m_host->error().find("configuration file: \"hostile.conf\" line 2: key \"k.k.k."),
+            std::string::npos)
+      << m_host->error();
+  EXPECT_NE(m_host->error().find("\" has 599999 bytes (at most 4096)"), std::string::npos);
+}
 
 TEST_F(ManagerProcessTest, EndpointInUseEndsTheStart) {
   testsupport::SilentPeer occupant;

@@ -7,6 +7,7 @@
 
 #include "coil/Properties.h"
 #include "support/CaseName.h"
+#include "support/DottedKey.h"
 
 namespace {
 
@@ -187,16 +188,9 @@ TEST(PropertiesTest, CopyIsIndependentOfItsOriginal) {
   EXPECT_EQ(self.getProperty("b.c"), "1");
 }
 
-// A key of a few hundred thousand parts: one node per part, no recursion on
-// any of the operations below.
-std::string deepKey(int parts) {
-  std::string key = "k";
-  for (int i = 1; i < parts; ++i) key += ".k";
-  return key;
-}
-
+// One node per part of the key: no recursion on any of the operations below.
 TEST(PropertiesTest, DeepTreeIsCopiedWalkedAndDestroyedWithoutRecursion) {
-  const std::string key = deepKey(200000);
+  const std::string key = itinerix::test::dottedKey(200000);
   coil::Properties prop;
   prop.setProperty(key, "bottom");
   coil::Properties copy(prop);
