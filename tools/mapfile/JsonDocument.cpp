@@ -117,6 +117,42 @@ class DocumentBuilder : public nlohmann::json_sax<Json> {
   SyntaxError syntaxError_{0, {}};
 };
 
+// nlohmann's syntax messages read "[json.exception.parse_error.101] parse
+// error at line L, column C: syntax error while parsing value - <what>[; last
+// read: '<text>'][; expected <token>]"; keep "syntax error: <what>" and the
+// expectation (the text last read repeats the file with its control
+// characters escaped). Other messages, such as "[json.exception.out_of_range.406]
+// number overflow parsing '1e400'", lose only their tag.
+std::string syntaxProblem(const std::string& message) {
+  const std::size_t dash = message.find(" - ");
+  if (dash == std::string::npos) {
+    const std::size_t tagEnd = message.find("] ");
+    return tagEnd == std::string::npos ? message : message.substr(tagEnd + 2);
+  }
+  std::string problem = "syntax error: " + message.substr(dash + 3);
+  const std::string lastRead = "; last read: '";
+  const std::size_t start = problem.find(lastRead);
+  if (start != std::string::npos) {
+    const std::size_t end = problem.find("'; ", start + lastRead.size());
+    problem.erase(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+  }
+  return problem;
+}
+
+// byte is the 1-based offset of the character at which parsing stopped.
+std::string lineAndColumn(const std::string& text, std::size_t byte) {
+  const std::size_t offset = byte == 0 ? 0 : std::min(byte - 1, text.size());
+  std::size_t line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  return std::to_string(line) + ":" + std::to_string(offset - lineStart + 1);
+}
+
 }  // namespace
 
 std::string joinKey(const std::string& path, const std::string& key) {
@@ -125,6 +161,33 @@ std::string joinKey(const std::string& path, const std::string& key) {
 
 std::string joinIndex(const std::string& path, std::size_t index) {
   return path + "[" + std::to_string(index) + "]";
+}
+
+std::string describeJsonValue(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::object:
+      return "an object";
+    case Json::value_t::array:
+      return value.empty() ? "an empty array" : "an array of " + std::to_string(value.size()) + " elements";
+    case Json::value_t::string:
+      return "the string " + value.dump();
+    case Json::value_t::boolean:
+      return value.dump();
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+      return value.dump();
+    case Json::value_t::binary:
+    case Json::value_t::discarded:
+      break;
+  }
+  return value.type_name();
+}
+
+std::string describeSyntaxError(const std::string& text, const SyntaxError& error) {
+  return lineAndColumn(text, error.byte) + ": " + syntaxProblem(error.message);
 }
 
 Json parseJsonDocument(const std::string& text) {

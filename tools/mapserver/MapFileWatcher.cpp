@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <functional>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -59,6 +61,22 @@ std::ostream& operator<<(std::ostream& os, MapCheckOutcome outcome) {
   return os << toString(outcome);
 }
 
+// Two independent 64-bit hashes and the length: an accidental change that
+// keeps all three is out of reach, and a large map's text is not kept twice.
+MapFileWatcher::Digest MapFileWatcher::Digest::of(const std::string& text) {
+  Digest digest;
+  digest.size = text.size();
+  std::uint64_t fnv = 14695981039346656037ull;
+  for (const unsigned char c : text) fnv = (fnv ^ c) * 1099511628211ull;
+  digest.fnv = fnv;
+  digest.murmur = std::hash<std::string>()(text);
+  return digest;
+}
+
+bool MapFileWatcher::Digest::operator==(const Digest& other) const {
+  return size == other.size && fnv == other.fnv && murmur == other.murmur;
+}
+
 bool MapFileWatcher::FileIdentity::operator==(const FileIdentity& other) const {
   if (exists != other.exists) return false;
   if (!exists) return true;
@@ -105,7 +123,8 @@ MapCheck MapFileWatcher::check(const std::string& path) {
   std::string readError;
   const bool readable = readWhole(path, text, readError);
   const bool sameOutcome =
-      samePath && readable == m_readable && (readable ? text == m_text : readError == m_readError);
+      samePath && readable == m_readable &&
+      (readable ? Digest::of(text) == m_digest : readError == m_readError);
   m_checked = true;
   m_path = path;
   m_identity = identity;
@@ -113,14 +132,14 @@ MapCheck MapFileWatcher::check(const std::string& path) {
   m_readError = readError;
   if (sameOutcome) return result;
   if (!readable) {
-    m_text.clear();
+    m_digest = Digest();
     result.outcome = MapCheckOutcome::Failed;
     result.error = readError;
     return result;
   }
-  m_text = std::move(text);
+  m_digest = Digest::of(text);
   try {
-    auto map = std::make_shared<const ZUV::TimedAreaInfo>(parseMapText(m_text, path));
+    auto map = std::make_shared<const ZUV::TimedAreaInfo>(parseMapText(text, path));
     result.warnings = mapWarnings(*map);
     result.map = std::move(map);
     result.outcome = MapCheckOutcome::Loaded;
