@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "component/AreasFromReply.h"
 #include "component/MillisecondTick.h"
 #include "component/StatusStamp.h"
 #include "path/PathMessage.h"
@@ -96,7 +95,7 @@ void Itinerix::planAndPublish() {
   writePlanStart(std::cerr, start, goal);
 
   // The parameters are read here, once per branch.
-  const RoutePlanner planner(fetchAreas(), m_RobotVelocity, m_ConstB);
+  const RoutePlanner& planner = currentPlanner();
   // The branch itinerix-plan and the tests run; the path goes out before the
   // log, the status last.
   const PlanResult result = planRoute(planner, start, goal, m_goal.data[0].heading,
@@ -124,13 +123,13 @@ bool Itinerix::isServiceAvailable() {
   return true;
 }
 
-std::vector<Area> Itinerix::fetchAreas() {
+const RoutePlanner& Itinerix::currentPlanner() {
   if (!isServiceAvailable()) {
-    return std::vector<Area>();
+    return m_planners.plannerFor(ZUV::TimedAreaInfo(), m_RobotVelocity, m_ConstB);
   }
-  // The reply is ours until the end of the conversion, on every way out.
+  // The reply is ours until the planner for it is ready, on every way out.
   const ZUV::TimedAreaInfo_var reply = m_AreaInfoService->getAreaInfo();
-  return areasFromReply(reply.in());
+  return m_planners.plannerFor(reply.in(), m_RobotVelocity, m_ConstB);
 }
 
 void Itinerix::publishEmptyPath() {

@@ -17,6 +17,7 @@
 
 #include <vector>
 
+#include "component/PlannerCache.h"
 #include "geometry/Vec2.h"
 #include "planner/Area.h"
 
@@ -45,8 +46,9 @@ class Itinerix : public RTC::DataFlowComponentBase {
   // True when the consumer holds a reference to an existing object;
   // otherwise writes why to standard error.
   bool isServiceAvailable();
-  // The map of this cycle in reply order; empty when the service is gone.
-  std::vector<Area> fetchAreas();
+  // The planner over this cycle's map (no areas when the service is gone);
+  // the last cycle's when the map server sent the same map.
+  const RoutePlanner& currentPlanner();
 
   // The branch for a non-empty goal list.
   void planAndPublish();
@@ -67,6 +69,7 @@ class Itinerix : public RTC::DataFlowComponentBase {
   RTC::OutPort<RTC::TimedString> m_messageOut;
   RTC::CorbaPort m_AreaInfoServicePort;
   RTC::CorbaConsumer<ZUV::AreaInfoService> m_AreaInfoService;
+  PlannerCache m_planners;
   bool m_startMissing;
   bool m_goalMissing;
 };
