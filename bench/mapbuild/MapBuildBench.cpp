@@ -20,21 +20,23 @@ std::string generatePlan(int rooms) {
   out << R"({"type": "FeatureCollection", "features": [)";
   const char* separator = "\n";
   const auto rectangle = [](std::ostringstream& o, double x0, double y0, double x1, double y1) {
-    o << "[[" << x0 << "," << y0 << "],[" << x1 << "," << y0 << "],[" << x1 << "," << y1 << "],[" << x0 << "," << y1
-      << "],[" << x0 << "," << y0 << "]]";
+    o << "[[" << x0 << "," << y0 << "],[" << x1 << "," << y0 << "],[" << x1 << "," << y1 << "],["
+      << x0 << "," << y1 << "],[" << x0 << "," << y0 << "]]";
   };
   for (int r = 0; r < rows; ++r) {
     const double y = r * 8.0;
     for (int c = 0; c < columns && r * columns + c < rooms; ++c) {
       const double x = c * 8.0;
-      out << separator << R"({"type":"Feature","properties":{"population":5},"geometry":{"type":"Polygon","coordinates":[)";
+      out << separator
+          << R"({"type":"Feature","properties":{"population":5},"geometry":{"type":"Polygon","coordinates":[)";
       rectangle(out, x, y, x + 8, y + 6);
       out << ",";
       rectangle(out, x + 3, y + 2, x + 4, y + 3);
       out << "]}}";
       separator = ",\n";
     }
-    out << separator << R"({"type":"Feature","properties":{},"geometry":{"type":"Polygon","coordinates":[)";
+    out << separator
+        << R"({"type":"Feature","properties":{},"geometry":{"type":"Polygon","coordinates":[)";
     rectangle(out, 0, y + 6, columns * 8.0, y + 8);
     out << "]}}";
   }
@@ -46,8 +48,8 @@ void BuildAreaMap(benchmark::State& state) {
   const std::string text = generatePlan(static_cast<int>(state.range(0)));
   std::size_t areas = 0;
   for (auto _ : state) {
-    const ZUV::TimedAreaInfo map =
-        itinerix::buildAreaMap(itinerix::parseFloorPlanText(text, "plan.geojson"), {}, "plan.geojson");
+    const ZUV::TimedAreaInfo map = itinerix::buildAreaMap(
+        itinerix::parseFloorPlanText(text, "plan.geojson"), {}, "plan.geojson");
     areas = map.data.length();
     benchmark::DoNotOptimize(areas);
   }
@@ -56,8 +58,8 @@ void BuildAreaMap(benchmark::State& state) {
 
 void ReadResultingMap(benchmark::State& state) {
   const std::string map = itinerix::formatMapText(itinerix::buildAreaMap(
-      itinerix::parseFloorPlanText(generatePlan(static_cast<int>(state.range(0))), "plan.geojson"), {},
-      "plan.geojson"));
+      itinerix::parseFloorPlanText(generatePlan(static_cast<int>(state.range(0))), "plan.geojson"),
+      {}, "plan.geojson"));
   for (auto _ : state) {
     benchmark::DoNotOptimize(itinerix::parseMapText(map, "map.json").data.length());
   }
