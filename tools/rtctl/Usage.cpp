@@ -18,7 +18,11 @@ Commands:
   activate COMP | deactivate COMP | reset COMP
                                      change the state in the first execution context and wait
                                      until it is reached
-  set COMP PARAM VALUE [--set SET]   change one configuration value (default: the active set)
+  set COMP PARAM VALUE [--set SET] [--activate SET]
+                                     change one configuration value in SET (default: the
+                                     active set); the active set stays active unless
+                                     --activate names another; says which set is active
+  set COMP --activate SET            make SET the active configuration set
   send-start COMP[:PORT] X,Y[,H] [--hold SECONDS]
                                      write one TimedPose2D (default port "start")
   send-goal COMP[:PORT] X,Y[,H] [X,Y[,H] ...] | --empty [--hold SECONDS]
