@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libcgal-dev
   clang libclang-rt-14-dev valgrind
   python3 librsvg2-bin
+  openssl libssl-dev
 )
 
 missing=()

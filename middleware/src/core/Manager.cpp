@@ -20,11 +20,6 @@ namespace {
 // Each call on a name server; a dead or hung one must not stall the manager.
 constexpr unsigned long kNamingCallTimeoutMs = 3000;
 
-[[noreturn]] void fail(const std::string& program, const std::string& message) {
-  std::cerr << program << ": " << message << std::endl;
-  std::exit(EXIT_FAILURE);
-}
-
 std::string programName(int argc, char** argv) {
   if (argc < 1 || argv == nullptr || argv[0] == nullptr) return "rtm";
   const std::string path(argv[0]);
@@ -76,10 +71,10 @@ Manager* Manager::init(int argc, char** argv) {
   const std::string program = programName(argc, argv);
   core::CommandLine commandLine;
   std::string error;
-  if (!core::parseCommandLine(argc, argv, commandLine, error)) fail(program, error);
+  if (!core::parseCommandLine(argc, argv, commandLine, error)) core::failStartup(program, error);
   coil::Properties config;
   std::string usedFile;
-  if (!core::loadConfig(commandLine, config, usedFile, error)) fail(program, error);
+  if (!core::loadConfig(commandLine, config, usedFile, error)) core::failStartup(program, error);
   std::unique_ptr<Manager> manager(new Manager);
   manager->m_impl->start(manager.get(), program, std::move(config));
   Logger rtclog("manager");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <utility>
 #include <vector>
 
@@ -337,6 +338,11 @@ bool isYes(const std::string& value) {
   std::string text = value;
   coil::normalize(text);
   return text == "yes" || text == "true" || text == "on" || text == "1";
+}
+
+void failStartup(const std::string& program, const std::string& message) {
+  std::cerr << program << ": " << message << std::endl;
+  std::exit(EXIT_FAILURE);
 }
 
 }  // namespace core
