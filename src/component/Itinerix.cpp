@@ -1,9 +1,11 @@
 #include "component/Itinerix.h"
 
 #include <iostream>
+#include <string>
 
 #include "component/AreasFromReply.h"
 #include "component/MillisecondTick.h"
+#include "component/ParameterCheck.h"
 #include "component/StatusStamp.h"
 #include "path/PathMessage.h"
 #include "path/PlanLog.h"
@@ -40,9 +42,10 @@ RTC::ReturnCode_t Itinerix::onInitialize() {
   m_AreaInfoServicePort.registerConsumer("AreaInfoService", "ZUV::AreaInfoService",
                                          m_AreaInfoService);
   addPort(m_AreaInfoServicePort);
-  bindParameter("RobotSafetyRadius", m_RobotSafetyRadius, "1.0");
-  bindParameter("RobotVelocity", m_RobotVelocity, "0.5");
-  bindParameter("ConstB", m_ConstB, "0.341");
+  bindParameter("RobotSafetyRadius", m_RobotSafetyRadius, kRobotSafetyRadiusDefault,
+                robotSafetyRadiusFromText);
+  bindParameter("RobotVelocity", m_RobotVelocity, kRobotVelocityDefault, robotVelocityFromText);
+  bindParameter("ConstB", m_ConstB, kConstBDefault, constBFromText);
   return RTC::RTC_OK;
 }
 
@@ -94,6 +97,15 @@ void Itinerix::planAndPublish() {
   const Vec2 start(m_start.data.position.x, m_start.data.position.y);
   const Vec2 goal(m_goal.data[0].position.x, m_goal.data[0].position.y);
   writePlanStart(std::cerr, start, goal);
+  // A negative margin puts the waypoints outside the doors; a speed that is
+  // not positive leaves no usable travel time.
+  const std::string unusable = unusableParameters(m_RobotSafetyRadius, m_RobotVelocity);
+  if (!unusable.empty()) {
+    std::cerr << unusable;
+    publishEmptyPath();
+    publishStatus(kStatusFailed);
+    return;
+  }
 
   // The parameters are read here, once per branch.
   const RoutePlanner planner(fetchAreas(), m_RobotVelocity, m_ConstB);
