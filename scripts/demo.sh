@@ -138,20 +138,26 @@ done
 rtctl=("$rtctl_bin" --ns "$ns")
 echo "omniNames on $ns"
 
-say "Starting AreaMapServerComp on ${map#"$root"/} and ItinerixComp"
-(cd "$work" && exec "$mapserver_comp" -f "$root/tools/mapserver/mapserver.conf" \
-  -o "corba.nameservers: $ns" -o "MapServer.AreaMapServer.conf.default.map_file: $map") \
-  >"$work/AreaMapServerComp.log" 2>&1 &
-pids+=("$!")
+say "Starting ItinerixComp, then AreaMapServerComp on ${map#"$root"/}"
 (cd "$work" && exec "$itinerix_comp" -f "$root/rtc.conf" -o "corba.nameservers: $ns") \
   >"$work/ItinerixComp.log" 2>&1 &
 pids+=("$!")
-wait_for 15 "${rtctl[@]}" show AreaMapServer0 state || { echo "demo.sh: AreaMapServer0 did not register" >&2; exit 1; }
 wait_for 15 "${rtctl[@]}" show Itinerix0 state || { echo "demo.sh: Itinerix0 did not register" >&2; exit 1; }
+# The map server's preconnect finds Itinerix0 through the naming service and
+# connects the service ports, at this start and at every restart.
+(cd "$work" && exec "$mapserver_comp" -f "$root/tools/mapserver/mapserver.conf" \
+  -o "corba.nameservers: $ns" -o "MapServer.AreaMapServer.conf.default.map_file: $map" \
+  -o "manager.components.preconnect: AreaMapServer0.AreaInfoService?port=rtcname://$ns/*/Itinerix0.AreaInfoService") \
+  >"$work/AreaMapServerComp.log" 2>&1 &
+pids+=("$!")
+wait_for 15 "${rtctl[@]}" show AreaMapServer0 state || { echo "demo.sh: AreaMapServer0 did not register" >&2; exit 1; }
 "${rtctl[@]}" list
 
-say "Connecting and activating"
-"${rtctl[@]}" connect Itinerix0:AreaInfoService AreaMapServer0:AreaInfoService
+service_connected() { "${rtctl[@]}" show Itinerix0 ports | grep -q "AreaInfoService .* 1 connection$"; }
+wait_for 15 service_connected || { echo "demo.sh: the map server did not connect its service" >&2; exit 1; }
+
+say "Activating (the map server's preconnect connected the service ports)"
+"${rtctl[@]}" show Itinerix0 connections
 "${rtctl[@]}" activate AreaMapServer0
 "${rtctl[@]}" activate Itinerix0
 

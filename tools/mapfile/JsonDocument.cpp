@@ -1,12 +1,16 @@
 #include "JsonDocument.h"
 
+#include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include "MapLimits.h"
 
 namespace itinerix {
 namespace {
 
-// Builds the document like nlohmann's own parser, but refuses duplicate keys.
+// Builds the document like nlohmann's own parser, but refuses duplicate keys
+// and nesting beyond kMaxJsonDepth, in time linear in the text.
 // (nlohmann's callback parser would do the same job about ten times slower.)
 // frames_ mirrors the containers open at the moment, for the path of a
 // duplicate.
@@ -18,7 +22,9 @@ class DocumentBuilder : public nlohmann::json_sax<Json> {
   bool boolean(bool value) override { return add(Json(value)); }
   bool number_integer(number_integer_t value) override { return add(Json(value)); }
   bool number_unsigned(number_unsigned_t value) override { return add(Json(value)); }
-  bool number_float(number_float_t value, const string_t& /*text*/) override { return add(Json(value)); }
+  bool number_float(number_float_t value, const string_t& /*text*/) override {
+    return add(Json(value));
+  }
   bool string(string_t& value) override { return add(Json(std::move(value))); }
   bool binary(binary_t& value) override { return add(Json::binary(std::move(value))); }
 
@@ -29,7 +35,7 @@ class DocumentBuilder : public nlohmann::json_sax<Json> {
 
   bool key(string_t& value) override {
     Frame& top = frames_.back();
-    if (top.container->contains(value)) {
+    if (!top.keys.insert(value).second) {
       schemaError_ = SchemaError{pathOfOpenContainers(), "duplicate key \"" + value + "\""};
       return false;
     }
@@ -57,6 +63,7 @@ class DocumentBuilder : public nlohmann::json_sax<Json> {
     bool isArray;
     std::size_t nextIndex;
     std::string key;
+    std::unordered_set<std::string> keys;  // of an object so far: duplicates found by hash
   };
 
   // The slot the next value goes to; containers above the innermost open one
@@ -72,9 +79,11 @@ class DocumentBuilder : public nlohmann::json_sax<Json> {
       top.container->push_back(std::move(value));
       return &top.container->back();
     }
-    Json& slot = (*top.container)[top.key];
-    slot = std::move(value);
-    return &slot;
+    // The key is new (key() checked it): appended without the object's own
+    // lookup, which scans every member.
+    Json::object_t& members = top.container->get_ref<Json::object_t&>();
+    members.emplace_back(top.key, std::move(value));
+    return &members.back().second;
   }
 
   bool add(Json&& value) {
@@ -83,12 +92,17 @@ class DocumentBuilder : public nlohmann::json_sax<Json> {
   }
 
   bool open(Json&& container, bool isArray) {
+    if (frames_.size() == kMaxJsonDepth) {
+      schemaError_ = SchemaError{pathOfOpenContainers(),
+                                 "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+      return false;
+    }
     const std::size_t index = frames_.empty() ? 0 : frames_.back().nextIndex;
     Json* slot = place(std::move(container));
     if (!frames_.empty() && frames_.back().isArray) {
       frames_.back().nextIndex = index;  // counted again when the container closes
     }
-    frames_.push_back(Frame{slot, isArray, 0, {}});
+    frames_.push_back(Frame{slot, isArray, 0, {}, {}});
     return true;
   }
 

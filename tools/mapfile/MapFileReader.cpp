@@ -7,6 +7,7 @@
 #include "InputFile.h"
 #include "JsonDocument.h"
 #include "MapFile.h"
+#include "MapLimits.h"
 
 namespace itinerix {
 namespace {
@@ -82,14 +83,18 @@ Integer readInteger(const Json& value, const JsonPath& path, const char* range) 
     fail(path, "expected an integer, got " + describeJsonValue(value));
   }
   const bool fits = value.is_number_unsigned()
-                        ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<Integer>::max())
-                        : value.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<Integer>::min()) &&
-                              value.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<Integer>::max());
+                        ? value.get<std::uint64_t>() <=
+                              static_cast<std::uint64_t>(std::numeric_limits<Integer>::max())
+                        : value.get<std::int64_t>() >=
+                                  static_cast<std::int64_t>(std::numeric_limits<Integer>::min()) &&
+                              value.get<std::int64_t>() <=
+                                  static_cast<std::int64_t>(std::numeric_limits<Integer>::max());
   if (!fits) {
     fail(path, value.dump() + " does not fit " + range);
   }
-  return static_cast<Integer>(value.is_number_unsigned() ? static_cast<std::int64_t>(value.get<std::uint64_t>())
-                                                         : value.get<std::int64_t>());
+  return static_cast<Integer>(value.is_number_unsigned()
+                                  ? static_cast<std::int64_t>(value.get<std::uint64_t>())
+                                  : value.get<std::int64_t>());
 }
 
 CORBA::Long readLong(const ObjectReader& object, const char* key) {
@@ -97,7 +102,8 @@ CORBA::Long readLong(const ObjectReader& object, const char* key) {
 }
 
 CORBA::ULong readULong(const ObjectReader& object, const char* key) {
-  return readInteger<CORBA::ULong>(object.at(key), JsonPath(object.path(), key), "a 32-bit unsigned long");
+  return readInteger<CORBA::ULong>(object.at(key), JsonPath(object.path(), key),
+                                   "a 32-bit unsigned long");
 }
 
 // Non-finite coordinates have no JSON number form; these strings stand for them.
@@ -117,7 +123,8 @@ double readCoordinate(const Json& value, const JsonPath& path) {
       return -std::numeric_limits<double>::infinity();
     }
   }
-  fail(path, "expected a number or one of \"nan\", \"inf\", \"-inf\", got " + describeJsonValue(value));
+  fail(path,
+       "expected a number or one of \"nan\", \"inf\", \"-inf\", got " + describeJsonValue(value));
 }
 
 RTC::Point2D readPoint(const Json& value, const JsonPath& path) {
@@ -134,9 +141,15 @@ RTC::Point2D readPoint(const ObjectReader& object, const char* key) {
   return readPoint(object.at(key), JsonPath(object.path(), key));
 }
 
-const Json& readArray(const Json& value, const JsonPath& path) {
+// what names the elements in the message for more than limit of them.
+const Json& readArray(const Json& value, const JsonPath& path, const char* what,
+                      std::size_t limit) {
   if (!value.is_array()) {
     fail(path, "expected an array, got " + describeJsonValue(value));
+  }
+  if (value.size() > limit) {
+    fail(path,
+         std::to_string(value.size()) + " " + what + " (at most " + std::to_string(limit) + ")");
   }
   return value;
 }
@@ -156,14 +169,15 @@ void readArea(const Json& value, const JsonPath& path, ZUV::AreaInfo& area) {
   area.population = readLong(object, "population");
 
   const JsonPath vertexesPath(path, "vertexes");
-  const Json& vertexes = readArray(object.at("vertexes"), vertexesPath);
+  const Json& vertexes =
+      readArray(object.at("vertexes"), vertexesPath, "vertexes", kMaxVertexesPerArea);
   area.vertexes.length(static_cast<CORBA::ULong>(vertexes.size()));
   for (std::size_t j = 0; j < vertexes.size(); ++j) {
     area.vertexes[static_cast<CORBA::ULong>(j)] = readPoint(vertexes[j], JsonPath(vertexesPath, j));
   }
 
   const JsonPath linksPath(path, "links");
-  const Json& links = readArray(object.at("links"), linksPath);
+  const Json& links = readArray(object.at("links"), linksPath, "links", kMaxLinksPerArea);
   area.links.length(static_cast<CORBA::ULong>(links.size()));
   for (std::size_t k = 0; k < links.size(); ++k) {
     area.links[static_cast<CORBA::ULong>(k)] = readLink(links[k], JsonPath(linksPath, k));
@@ -183,7 +197,7 @@ ZUV::TimedAreaInfo readMap(const Json& document) {
     map.tm.nsec = readULong(tm, "nsec");
   }
   const JsonPath areasPath(top, "areas");
-  const Json& areas = readArray(root.at("areas"), areasPath);
+  const Json& areas = readArray(root.at("areas"), areasPath, "areas", kMaxAreas);
   map.data.length(static_cast<CORBA::ULong>(areas.size()));
   for (std::size_t i = 0; i < areas.size(); ++i) {
     readArea(areas[i], JsonPath(areasPath, i), map.data[static_cast<CORBA::ULong>(i)]);
@@ -194,17 +208,26 @@ ZUV::TimedAreaInfo readMap(const Json& document) {
 }  // namespace
 
 ZUV::TimedAreaInfo parseMapText(const std::string& text, const std::string& sourceName) {
+  if (text.size() > kMaxMapFileBytes) {
+    throw MapFileError(sourceName + ": larger than " + std::to_string(kMaxMapFileBytes >> 20) +
+                       " MiB");
+  }
   try {
     return readMap(parseJsonDocument(text));
   } catch (const SchemaError& e) {
-    throw MapFileError(sourceName + ": " + (e.path.empty() ? "top level" : e.path) + ": " + e.problem);
+    throw MapFileError(sourceName + ": " + (e.path.empty() ? "top level" : e.path) + ": " +
+                       e.problem);
   } catch (const SyntaxError& e) {
     throw MapFileError(sourceName + ":" + describeSyntaxError(text, e));
   }
 }
 
+std::string readMapFileText(const std::string& path) {
+  return readInputFile(path, kMaxMapFileBytes);
+}
+
 ZUV::TimedAreaInfo loadMapFile(const std::string& path) {
-  return parseMapText(readInputFile(path), path);
+  return parseMapText(readMapFileText(path), path);
 }
 
 }  // namespace itinerix

@@ -2,12 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <functional>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "MapFile.h"
 #include "MapWarnings.h"
@@ -23,24 +19,13 @@ bool sameTime(const timespec& a, const timespec& b) {
 
 // The file's bytes, or false with the reason in error.
 bool readWhole(const std::string& path, std::string& text, std::string& error) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    error = path + ": cannot read: is a directory";
+  try {
+    text = readMapFileText(path);
+    return true;
+  } catch (const MapFileError& e) {
+    error = e.what();
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open: " + std::strerror(errno);
-    return false;
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) {
-    error = path + ": cannot read: " + std::strerror(errno);
-    return false;
-  }
-  text = bytes.str();
-  return true;
 }
 
 }  // namespace

@@ -17,9 +17,6 @@
 namespace RTC {
 namespace {
 
-// Each call on a name server; a dead or hung one must not stall the manager.
-constexpr unsigned long kNamingCallTimeoutMs = 3000;
-
 std::string programName(int argc, char** argv) {
   if (argc < 1 || argv == nullptr || argv[0] == nullptr) return "rtm";
   const std::string path(argv[0]);
