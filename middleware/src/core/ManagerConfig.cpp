@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "RateText.h"
 #include "common/InputLimits.h"
 #include "common/PropertiesText.h"
-
 #include "ports/DataTypeName.h"
 
 namespace RTC {
@@ -297,6 +297,20 @@ bool loadConfig(const CommandLine& commandLine, coil::Properties& config, std::s
     std::string endpoints = config.getProperty("corba.endpoints");
     if (endpoints.empty()) endpoints = config.getProperty("corba.endpoint");
     config.setProperty("corba.endpoints", endpointsWithPort(endpoints, commandLine.port));
+  }
+  // Rates of the manager's contexts and of those given per component type or
+  // instance (the "<category>.<type>." and "<instance>." prefixes).
+  const std::string rateSuffix = std::string(".") + kRateKey;
+  for (const std::string& key : config.propertyNames()) {
+    const bool rateKey = key == kRateKey || (key.size() > rateSuffix.size() &&
+                                             key.compare(key.size() - rateSuffix.size(),
+                                                         rateSuffix.size(), rateSuffix) == 0);
+    const std::string text = rateKey ? config.getProperty(key) : std::string();
+    double rate = 0.0;
+    if (!text.empty() && !parseRate(text, rate)) {
+      error = badRateText(key, text);
+      return false;
+    }
   }
   const std::string& style = config.getProperty(ports::kDataTypeStyleKey);
   ports::DataTypeStyle parsed;
