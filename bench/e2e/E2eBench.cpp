@@ -16,25 +16,29 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <iterator>
 #include <memory>
+#include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "BenchMaps.h"
 #include "LatencyStats.h"
+#include "component/AreasFromReply.h"
+#include "path/BordersOfRoute.h"
+#include "path/BuildPath.h"
+#include "path/DropStraightWaypoints.h"
+#include "path/PathMessage.h"
+#include "path/PlaceWaypoints.h"
+#include "planner/RoutePlanner.h"
 #include "MapFile.h"
 #include "PeerManager.h"
 #include "PlanningRig.h"
 #include "ZUV.hh"
-#include "component/AreasFromReply.h"
-#include "path/PathMessage.h"
-#include "path/PlanBranch.h"
 #include "support/TestCertificates.h"
 
 namespace {
@@ -106,7 +110,8 @@ Stages timeStages(const ZUV::TimedAreaInfo& reply, Vec2 start, Vec2 goal, int ru
   stages.path = medianMilliseconds(runs, [&] {
     const std::vector<Vec2> waypoints = dropStraightWaypoints(
         placeWaypoints(bordersOfRoute(route), start, goal, bench::kSafetyRadius));
-    const VEQ::TimedPoseVel2DSeq message = pathMessage(buildPath(waypoints, bench::kVelocity, 0));
+    const VEQ::TimedPoseVel2DSeq message =
+        pathMessage(buildPath(waypoints, bench::kVelocity, 0));
     if (message.data.length() == 0) throw std::runtime_error("the stages planned no path");
   });
   return stages;
@@ -271,9 +276,9 @@ int main(int argc, char** argv) {
       const Stages& st = r.stages;
       const double rest =
           r.endToEnd.median - r.fetch.median - st.convert - st.index - st.search - st.path;
-      std::cout << "| " << runs[i].areas << " | " << ms(r.fetch.median) << " | " << ms(st.convert)
-                << " | " << ms(st.index) << " | " << ms(st.search) << " | " << ms(st.path) << " | "
-                << ms(rest) << " |" << std::endl;
+      std::cout << "| " << runs[i].areas << " | " << ms(r.fetch.median) << " | "
+                << ms(st.convert) << " | " << ms(st.index) << " | " << ms(st.search) << " | "
+                << ms(st.path) << " | " << ms(rest) << " |" << std::endl;
     }
     manager.shutdown();
   } catch (const std::exception& e) {
