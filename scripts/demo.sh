@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
     --no-build) build=no ;;
     --build-dir) build_dir=$(realpath -m "${2:?--build-dir needs a directory}"); shift ;;
     --out) out_dir=$(realpath -m "${2:?--out needs a directory}"); shift ;;
-    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "demo.sh: unknown option \"$1\" (see --help)" >&2; exit 2 ;;
   esac
   shift
