@@ -2,6 +2,8 @@
 
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "component/AreasFromReply.h"
 #include "component/MillisecondTick.h"
@@ -58,12 +60,34 @@ RTC::ReturnCode_t Itinerix::onActivated(RTC::UniqueId /*ec_id*/) {
 RTC::ReturnCode_t Itinerix::onDeactivated(RTC::UniqueId /*ec_id*/) { return RTC::RTC_OK; }
 
 RTC::ReturnCode_t Itinerix::onExecute(RTC::UniqueId /*ec_id*/) {
+  bool available = false;
+  try {
+    available = isServiceAvailable();
+  } catch (...) {
+    // The provider cannot even be asked: a goal due in this cycle is
+    // answered as failed before the exception ends the cycle.
+    if (readNewSamples() && m_goal.data.length() != 0) answerFailed();
+    throw;
+  }
   // Pending samples stay in the buffers while the service is unavailable.
-  if (!isServiceAvailable()) {
+  if (!available || !readNewSamples()) {
     return RTC::RTC_OK;
   }
-  if (!m_startIn.isNew() && !m_goalIn.isNew()) {
+  if (m_goal.data.length() == 0) {
+    // The robot is to stop; the status keeps the stamp it had.
+    publishEmptyPath();
+    writeStopCount(std::cerr);
+    publishStatus(kStatusSuccess);
+    writeStopDone(std::cerr);
     return RTC::RTC_OK;
+  }
+  planAndPublish();
+  return RTC::RTC_OK;
+}
+
+bool Itinerix::readNewSamples() {
+  if (!m_startIn.isNew() && !m_goalIn.isNew()) {
+    return false;
   }
   if (m_startIn.isNew()) {
     while (!m_startIn.isEmpty()) {
@@ -77,19 +101,13 @@ RTC::ReturnCode_t Itinerix::onExecute(RTC::UniqueId /*ec_id*/) {
     }
     m_goalMissing = false;
   }
-  if (m_startMissing || m_goalMissing) {
-    return RTC::RTC_OK;
-  }
-  if (m_goal.data.length() == 0) {
-    // The robot is to stop; the status keeps the stamp it had.
-    publishEmptyPath();
-    writeStopCount(std::cerr);
-    publishStatus(kStatusSuccess);
-    writeStopDone(std::cerr);
-    return RTC::RTC_OK;
-  }
-  planAndPublish();
-  return RTC::RTC_OK;
+  return !m_startMissing && !m_goalMissing;
+}
+
+void Itinerix::answerFailed() {
+  stampMessage();
+  publishEmptyPath();
+  publishStatus(kStatusFailed);
 }
 
 void Itinerix::planAndPublish() {
@@ -107,8 +125,18 @@ void Itinerix::planAndPublish() {
     return;
   }
 
+  std::vector<Area> areas;
+  try {
+    areas = fetchAreas();
+  } catch (...) {
+    // The robot learns that this goal failed; the exception still ends the
+    // cycle and sends the component to the Error state.
+    publishEmptyPath();
+    publishStatus(kStatusFailed);
+    throw;
+  }
   // The parameters are read here, once per branch.
-  const RoutePlanner planner(fetchAreas(), m_RobotVelocity, m_ConstB);
+  const RoutePlanner planner(std::move(areas), m_RobotVelocity, m_ConstB);
   // The branch itinerix-plan and the tests run; the path goes out before the
   // log, the status last.
   const PlanResult result = planRoute(planner, start, goal, m_goal.data[0].heading,

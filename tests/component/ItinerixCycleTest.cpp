@@ -389,9 +389,13 @@ TEST_F(ItinerixCycle, RemoteExceptionPutsTheComponentIntoErrorUntilReset) {
   sendStart(5, 5);
   sendGoals({{15, 15, 1.0}});
   ASSERT_TRUE(waitUntil([&] { return stateOf(itinerix()) == RTC::ERROR_STATE; }));
-  collect();
-  EXPECT_TRUE(m_statuses.empty());
-  EXPECT_TRUE(m_paths.empty());
+  // The goal is answered as failed before the exception ends the cycle.
+  ASSERT_TRUE(waitForStatuses(1));
+  EXPECT_STREQ(m_statuses[0].data, "Itinerix:FAILED");
+  ASSERT_EQ(m_paths.size(), 1U);
+  EXPECT_EQ(m_paths[0].data.length(), 0U);
+  m_statuses.clear();
+  m_paths.clear();
   // The middleware names the exception that ended the cycle.
   EXPECT_TRUE(waitForLog({"TRANSIENT"})) << m_stderr->sinceMark();
   EXPECT_EQ(m_stderr->sinceMark().rfind(planStart("5, 5", "15, 15"), 0), 0U);

@@ -12,6 +12,7 @@
 #include "ModuleLoader.h"
 #include "NamingManager.h"
 #include "OrbSetup.h"
+#include "ReachabilityCheck.h"
 #include "common/ExceptionText.h"
 
 namespace RTC {
@@ -44,6 +45,8 @@ void Manager::Impl::start(Manager* self, const std::string& program,
   manager = self;
   config = std::move(configuration);
   core::configureLogger(config);
+  const std::string unreachable = core::loopbackEndpointWarning(config);
+  if (!unreachable.empty()) RTC_WARN(("%s", unreachable.c_str()));
 
   core::Orb started = core::startOrb(program, config);
   orb = started.orb;
