@@ -1,9 +1,10 @@
 #include "component/Itinerix.h"
 
 #include <iostream>
+#include <string>
 
-#include "component/AreasFromReply.h"
 #include "component/MillisecondTick.h"
+#include "component/ParameterCheck.h"
 #include "component/StatusStamp.h"
 #include "path/PathMessage.h"
 #include "path/PlanLog.h"
@@ -40,9 +41,10 @@ RTC::ReturnCode_t Itinerix::onInitialize() {
   m_AreaInfoServicePort.registerConsumer("AreaInfoService", "ZUV::AreaInfoService",
                                          m_AreaInfoService);
   addPort(m_AreaInfoServicePort);
-  bindParameter("RobotSafetyRadius", m_RobotSafetyRadius, "1.0");
-  bindParameter("RobotVelocity", m_RobotVelocity, "0.5");
-  bindParameter("ConstB", m_ConstB, "0.341");
+  bindParameter("RobotSafetyRadius", m_RobotSafetyRadius, kRobotSafetyRadiusDefault,
+                robotSafetyRadiusFromText);
+  bindParameter("RobotVelocity", m_RobotVelocity, kRobotVelocityDefault, robotVelocityFromText);
+  bindParameter("ConstB", m_ConstB, kConstBDefault, constBFromText);
   return RTC::RTC_OK;
 }
 
@@ -55,26 +57,17 @@ RTC::ReturnCode_t Itinerix::onActivated(RTC::UniqueId /*ec_id*/) {
 RTC::ReturnCode_t Itinerix::onDeactivated(RTC::UniqueId /*ec_id*/) { return RTC::RTC_OK; }
 
 RTC::ReturnCode_t Itinerix::onExecute(RTC::UniqueId /*ec_id*/) {
+  bool available = false;
+  try {
+    available = isServiceAvailable();
+  } catch (...) {
+    // The provider cannot even be asked: a goal due in this cycle is
+    // answered as failed before the exception ends the cycle.
+    if (readNewSamples() && m_goal.data.length() != 0) answerFailed();
+    throw;
+  }
   // Pending samples stay in the buffers while the service is unavailable.
-  if (!isServiceAvailable()) {
-    return RTC::RTC_OK;
-  }
-  if (!m_startIn.isNew() && !m_goalIn.isNew()) {
-    return RTC::RTC_OK;
-  }
-  if (m_startIn.isNew()) {
-    while (!m_startIn.isEmpty()) {
-      m_startIn.read();
-    }
-    m_startMissing = false;
-  }
-  if (m_goalIn.isNew()) {
-    while (!m_goalIn.isEmpty()) {
-      m_goalIn.read();
-    }
-    m_goalMissing = false;
-  }
-  if (m_startMissing || m_goalMissing) {
+  if (!available || !readNewSamples()) {
     return RTC::RTC_OK;
   }
   if (m_goal.data.length() == 0) {
@@ -89,17 +82,60 @@ RTC::ReturnCode_t Itinerix::onExecute(RTC::UniqueId /*ec_id*/) {
   return RTC::RTC_OK;
 }
 
+bool Itinerix::readNewSamples() {
+  if (!m_startIn.isNew() && !m_goalIn.isNew()) {
+    return false;
+  }
+  if (m_startIn.isNew()) {
+    while (!m_startIn.isEmpty()) {
+      m_startIn.read();
+    }
+    m_startMissing = false;
+  }
+  if (m_goalIn.isNew()) {
+    while (!m_goalIn.isEmpty()) {
+      m_goalIn.read();
+    }
+    m_goalMissing = false;
+  }
+  return !m_startMissing && !m_goalMissing;
+}
+
+void Itinerix::answerFailed() {
+  stampMessage();
+  publishEmptyPath();
+  publishStatus(kStatusFailed);
+}
+
 void Itinerix::planAndPublish() {
   stampMessage();
   const Vec2 start(m_start.data.position.x, m_start.data.position.y);
   const Vec2 goal(m_goal.data[0].position.x, m_goal.data[0].position.y);
   writePlanStart(std::cerr, start, goal);
+  // A negative margin puts the waypoints outside the doors; a speed that is
+  // not positive leaves no usable travel time.
+  const std::string unusable = unusableParameters(m_RobotSafetyRadius, m_RobotVelocity);
+  if (!unusable.empty()) {
+    std::cerr << unusable;
+    publishEmptyPath();
+    publishStatus(kStatusFailed);
+    return;
+  }
 
   // The parameters are read here, once per branch.
-  const RoutePlanner planner(fetchAreas(), m_RobotVelocity, m_ConstB);
+  const RoutePlanner* planner = nullptr;
+  try {
+    planner = &currentPlanner();
+  } catch (...) {
+    // The robot learns that this goal failed; the exception still ends the
+    // cycle and sends the component to the Error state.
+    publishEmptyPath();
+    publishStatus(kStatusFailed);
+    throw;
+  }
   // The branch itinerix-plan and the tests run; the path goes out before the
   // log, the status last.
-  const PlanResult result = planRoute(planner, start, goal, m_goal.data[0].heading,
+  const PlanResult result = planRoute(*planner, start, goal, m_goal.data[0].heading,
                                       m_RobotSafetyRadius, m_RobotVelocity);
   if (result.status == PlanStatus::Planned) {
     m_path = pathMessage(result.path);
@@ -124,13 +160,13 @@ bool Itinerix::isServiceAvailable() {
   return true;
 }
 
-std::vector<Area> Itinerix::fetchAreas() {
+const RoutePlanner& Itinerix::currentPlanner() {
   if (!isServiceAvailable()) {
-    return std::vector<Area>();
+    return m_planners.plannerFor(ZUV::TimedAreaInfo(), m_RobotVelocity, m_ConstB);
   }
-  // The reply is ours until the end of the conversion, on every way out.
+  // The reply is ours until the planner for it is ready, on every way out.
   const ZUV::TimedAreaInfo_var reply = m_AreaInfoService->getAreaInfo();
-  return areasFromReply(reply.in());
+  return m_planners.plannerFor(reply.in(), m_RobotVelocity, m_ConstB);
 }
 
 void Itinerix::publishEmptyPath() {

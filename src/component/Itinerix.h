@@ -17,6 +17,7 @@
 
 #include <vector>
 
+#include "component/PlannerCache.h"
 #include "geometry/Vec2.h"
 #include "planner/Area.h"
 
@@ -37,17 +38,25 @@ class Itinerix : public RTC::DataFlowComponentBase {
   // Planning waits again for a start and a goal sample after every activation.
   RTC::ReturnCode_t onActivated(RTC::UniqueId ec_id) override;
   RTC::ReturnCode_t onDeactivated(RTC::UniqueId ec_id) override;
-  // One planning cycle. Exceptions of the remote calls are not caught: they
-  // leave the cycle before anything is published.
+  // One planning cycle. Exceptions of the remote calls leave the cycle (the
+  // middleware logs them and the component goes to the Error state); a goal
+  // due in that cycle is first answered with the empty path and
+  // "Itinerix:FAILED".
   RTC::ReturnCode_t onExecute(RTC::UniqueId ec_id) override;
 
  private:
   // True when the consumer holds a reference to an existing object;
   // otherwise writes why to standard error.
   bool isServiceAvailable();
-  // The map of this cycle in reply order; empty when the service is gone.
-  std::vector<Area> fetchAreas();
+  // The planner over this cycle's map (no areas when the service is gone);
+  // the last cycle's when the map server sent the same map.
+  const RoutePlanner& currentPlanner();
 
+  // Reads the new start and goal samples; true when both are known and one
+  // of them is new, that is, when the cycle is to plan.
+  bool readNewSamples();
+  // The empty path and "Itinerix:FAILED", stamped now.
+  void answerFailed();
   // The branch for a non-empty goal list.
   void planAndPublish();
   void publishEmptyPath();
@@ -67,6 +76,7 @@ class Itinerix : public RTC::DataFlowComponentBase {
   RTC::OutPort<RTC::TimedString> m_messageOut;
   RTC::CorbaPort m_AreaInfoServicePort;
   RTC::CorbaConsumer<ZUV::AreaInfoService> m_AreaInfoService;
+  PlannerCache m_planners;
   bool m_startMissing;
   bool m_goalMissing;
 };

@@ -12,6 +12,7 @@
 #include "ModuleLoader.h"
 #include "NamingManager.h"
 #include "OrbSetup.h"
+#include "ReachabilityCheck.h"
 #include "common/ExceptionText.h"
 
 namespace RTC {
@@ -44,6 +45,8 @@ void Manager::Impl::start(Manager* self, const std::string& program,
   manager = self;
   config = std::move(configuration);
   core::configureLogger(config);
+  const std::string unreachable = core::loopbackEndpointWarning(config);
+  if (!unreachable.empty()) RTC_WARN(("%s", unreachable.c_str()));
 
   core::Orb started = core::startOrb(program, config);
   orb = started.orb;
@@ -69,6 +72,10 @@ Manager* Manager::init(int argc, char** argv) {
   core::CommandLine commandLine;
   std::string error;
   if (!core::parseCommandLine(argc, argv, commandLine, error)) core::failStartup(program, error);
+  if (commandLine.help) {
+    std::cout << core::managerHelp(program) << std::flush;
+    std::exit(0);
+  }
   coil::Properties config;
   std::string usedFile;
   if (!core::loadConfig(commandLine, config, usedFile, error)) core::failStartup(program, error);

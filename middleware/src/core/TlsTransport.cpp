@@ -101,9 +101,10 @@ std::string subjectOf(const X509* cert) {
   return subject;
 }
 
-// The reason a certificate was refused, for the alert that follows on the
-// same thread.
+// Per handshake, on the thread that runs it: why a certificate was refused,
+// for the line that follows, and whether that line is written already.
 thread_local std::string t_verifyFailure;
+thread_local bool t_failureLogged = false;
 
 int verifyCertificate(int preverified, X509_STORE_CTX* store) {
   if (preverified == 0 && t_verifyFailure.empty()) {
@@ -113,27 +114,45 @@ int verifyCertificate(int preverified, X509_STORE_CTX* store) {
   return preverified;
 }
 
-// A caller's subject once its handshake is done, and one line per failed
-// handshake on either side: the fatal alert this process sends (or
-// receives) names what went wrong.
-void watchHandshake(const SSL* ssl, int where, int value) {
-  if ((where & SSL_CB_HANDSHAKE_DONE) != 0 && SSL_is_server(const_cast<SSL*>(ssl))) {
-    Logger& rtclog = tlsLog();
-    RTC_INFO(("caller %s: %s", peerOf(ssl).c_str(),
-              subjectOf(SSL_get0_peer_certificate(ssl)).c_str()));
-    return;
-  }
-  if ((where & SSL_CB_ALERT) == 0 || std::string(SSL_alert_type_string(value)) != "F") return;
+void logFailure(const SSL* ssl, bool refusedHere, const char* cause) {
+  if (t_failureLogged) return;
+  t_failureLogged = true;
   Logger& rtclog = tlsLog();
   const std::string reason = t_verifyFailure.empty() ? "" : " (" + t_verifyFailure + ")";
-  t_verifyFailure.clear();
   const char* side = SSL_is_server(const_cast<SSL*>(ssl)) ? "caller" : "peer";
-  if ((where & SSL_CB_WRITE) != 0) {
-    RTC_WARN(("refused %s %s: %s%s", side, peerOf(ssl).c_str(),
-              SSL_alert_desc_string_long(value), reason.c_str()));
+  if (refusedHere) {
+    RTC_WARN(("refused %s %s: %s%s", side, peerOf(ssl).c_str(), cause, reason.c_str()));
   } else {
-    RTC_WARN(("%s %s refused this process: %s", side, peerOf(ssl).c_str(),
-              SSL_alert_desc_string_long(value)));
+    RTC_WARN(("%s %s refused this process: %s", side, peerOf(ssl).c_str(), cause));
+  }
+}
+
+// A caller's subject once its handshake is done, and one line per failed
+// handshake on either side: the fatal alert this process sends or receives,
+// or the handshake's end when the peer does not speak TLS at all.
+void watchHandshake(const SSL* ssl, int where, int value) {
+  if ((where & SSL_CB_HANDSHAKE_START) != 0) {
+    t_verifyFailure.clear();
+    t_failureLogged = false;
+  } else if ((where & SSL_CB_HANDSHAKE_DONE) != 0) {
+    if (!SSL_is_server(const_cast<SSL*>(ssl))) return;
+    Logger& rtclog = tlsLog();
+    RTC_INFO(
+        ("caller %s: %s", peerOf(ssl).c_str(), subjectOf(SSL_get0_peer_certificate(ssl)).c_str()));
+  } else if ((where & SSL_CB_ALERT) != 0) {
+    if (std::string(SSL_alert_type_string(value)) != "F") return;
+    // OpenSSL's own reason is more telling than the alert's name
+    // ("peer did not return a certificate" for "certificate required").
+    const char* cause = ERR_reason_error_string(ERR_peek_last_error());
+    const bool sent = (where & SSL_CB_WRITE) != 0;
+    logFailure(ssl, sent, sent && cause != nullptr ? cause : SSL_alert_desc_string_long(value));
+  } else if ((where & SSL_CB_EXIT) != 0 && value <= 0 && ERR_peek_last_error() != 0) {
+    // A failure, not a handshake waiting for more bytes.
+    const unsigned long error = ERR_peek_last_error();
+    const char* cause = ERR_GET_REASON(error) == SSL_R_WRONG_VERSION_NUMBER
+                            ? "it does not speak TLS"
+                            : ERR_reason_error_string(error);
+    logFailure(ssl, true, cause != nullptr ? cause : "handshake failed");
   }
 }
 
@@ -151,7 +170,7 @@ CORBA::Boolean refusePlainCalls(omni::omniInterceptors::clientOpenConnection_T::
     }
   }
   Logger& rtclog = tlsLog();
-  RTC_WARN(
+  RTC_ERROR(
       ("refused to call %s without TLS (only the naming service is called in plain "
        "TCP)",
        peer.c_str()));
