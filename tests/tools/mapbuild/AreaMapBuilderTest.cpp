@@ -182,6 +182,24 @@ const std::string kCorridorWithRooms =
     polygonFeature("[" + rectangleRing(20, 6, 30, 14) + ", " + rectangleRing(22, 8, 23, 9) + ", " +
                    rectangleRing(26, 10, 28, 12) + "]");
 
+// Three rows of four rooms with a pillar each, a corridor above every row:
+// the rooms' corners sit in the middle of the corridors' long edges.
+std::string roomRows() {
+  std::string features;
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      features +=
+          polygonFeature("[" + rectangleRing(c * 8, r * 8, c * 8 + 8, r * 8 + 6) + ", " +
+                             rectangleRing(c * 8 + 3, r * 8 + 2, c * 8 + 4, r * 8 + 3) + "]",
+                         R"({"population": 5})") +
+          ", ";
+    }
+    features += polygonFeature("[" + rectangleRing(0, r * 8 + 6, 32, r * 8 + 8) + "]") +
+                (r < 2 ? ", " : "");
+  }
+  return collection(features);
+}
+
 class AreaMapGuaranteeTest : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(AreaMapGuaranteeTest, MapIsCleanCoversTheFreeSpaceOnceAndConnectsIt) {
@@ -264,6 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"type": "Feature", "properties": {"population": 9}, "geometry": {"type": "MultiPolygon", "coordinates": [)" +
                 "[" + rectangleRing(-6, 1, 0, 4) + "], [" + rectangleRing(4, 5, 9, 9) + "]]}}"),
             Connect::Shared, 3},
+        PlanCase{"RowsOfRoomsWithPillarsAlongCorridors", roomRows(), Connect::Shared, 51},
         PlanCase{"RoomsJoinedByDoors",
                  collection(kCorridorWithRooms + ", " + doorFeature(3, 4, 4, 4) + ", " +
                             doorFeature(14, 4, 15, 4) + ", " + doorFeature(10, 6, 11.5, 6) + ", " +
