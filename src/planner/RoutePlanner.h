@@ -39,6 +39,8 @@ class RoutePlanner {
   SearchState search(Vec2 start, Vec2 goal) const;
 
   const std::vector<Area>& areas() const { return m_areas; }
+  double robotVelocity() const { return m_robotVelocity; }
+  double constB() const { return m_constB; }
 
  private:
   SearchState seedSearch(Vec2 start, Vec2 goal) const;
