@@ -5,11 +5,13 @@
 # the published path and status, draws the route and stops every process it
 # started - on success, failure and Ctrl-C alike.
 #
-#   scripts/demo.sh [--no-build] [--build-dir DIR] [--out DIR]
+#   scripts/demo.sh [--no-build] [--build-dir DIR] [--out DIR] [--tls]
 #
 #   --no-build       skip installing and building; use the programs in DIR
 #   --build-dir DIR  build tree (default: build/ in the repository)
 #   --out DIR        where the picture and the results go (default: DIR/demo)
+#   --tls            TLS mode: a throw-away CA, one certificate per process,
+#                    and an rtctl without one shown to be refused
 #
 # Everything listens on 127.0.0.1 only; the naming service takes a free port
 # and a fresh data directory, so the demo runs next to anything on 2809 and
@@ -20,12 +22,14 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$root/build"
 out_dir=""
 build=yes
+tls=no
 while [ $# -gt 0 ]; do
   case "$1" in
     --no-build) build=no ;;
     --build-dir) build_dir=$(realpath -m "${2:?--build-dir needs a directory}"); shift ;;
     --out) out_dir=$(realpath -m "${2:?--out needs a directory}"); shift ;;
-    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --tls) tls=yes ;;
+    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "demo.sh: unknown option \"$1\" (see --help)" >&2; exit 2 ;;
   esac
   shift
@@ -66,7 +70,9 @@ itinerix_comp=$(find_program ItinerixComp)
 mapserver_comp=$(find_program AreaMapServerComp)
 rtctl_bin=$(find_program rtctl)
 plan_bin=$(find_program itinerix-plan)
-for tool in omniNames python3; do
+tools=(omniNames python3)
+[ "$tls" = yes ] && tools+=(openssl)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "demo.sh: $tool is missing (run without --no-build)" >&2; exit 1; }
 done
 
@@ -118,6 +124,34 @@ free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
+# TLS mode: every process presents a certificate of a CA made for this run
+# only; the keys' password is in a file only this user can read, never on a
+# command line.
+tls_options() { :; }
+if [ "$tls" = yes ]; then
+  say "Making a throw-away CA and one certificate per process"
+  certs="$work/certs"
+  (umask 077 && mkdir -p "$certs" && openssl rand -hex 16 >"$certs/password")
+  new_key=(-newkey ec -pkeyopt ec_paramgen_curve:prime256v1)
+  openssl req -x509 "${new_key[@]}" -noenc -keyout "$certs/ca.key" -out "$certs/ca.pem" \
+    -days 1 -subj "/CN=Itinerix demo CA" 2>/dev/null
+  for name in ItinerixComp AreaMapServerComp rtctl; do
+    openssl req "${new_key[@]}" -passout "file:$certs/password" -keyout "$certs/$name.key" \
+      -out "$certs/$name.csr" -subj "/CN=$name" 2>/dev/null
+    openssl x509 -req -in "$certs/$name.csr" -CA "$certs/ca.pem" -CAkey "$certs/ca.key" \
+      -CAcreateserial -out "$certs/$name.crt" -days 1 2>/dev/null
+    cat "$certs/$name.crt" "$certs/$name.key" >"$certs/$name.pem"
+    echo "$name: $(openssl x509 -in "$certs/$name.crt" -noout -subject -issuer | tr '\n' ' ')"
+  done
+  tls_options() {
+    printf '%s\n' -o "corba.ssl.certificate_authority_file: $certs/ca.pem" \
+      -o "corba.ssl.key_file: $certs/$1.pem" -o "corba.ssl.key_file_password_file: $certs/password"
+  }
+fi
+mapfile -t itinerix_tls < <(tls_options ItinerixComp)
+mapfile -t mapserver_tls < <(tls_options AreaMapServerComp)
+mapfile -t rtctl_tls < <(tls_options rtctl)
+
 say "Starting a naming service"
 ns=""
 for _ in 1 2 3; do
@@ -135,23 +169,30 @@ for _ in 1 2 3; do
   kill -TERM "$ns_pid" 2>/dev/null || true
 done
 [ -n "$ns" ] || { echo "demo.sh: omniNames does not start" >&2; exit 1; }
-rtctl=("$rtctl_bin" --ns "$ns")
+rtctl=("$rtctl_bin" --ns "$ns" "${rtctl_tls[@]}")
 echo "omniNames on $ns"
 
-say "Starting AreaMapServerComp on ${map#"$root"/} and ItinerixComp"
-(cd "$work" && exec "$mapserver_comp" -f "$root/tools/mapserver/mapserver.conf" \
-  -o "corba.nameservers: $ns" -o "MapServer.AreaMapServer.conf.default.map_file: $map") \
-  >"$work/AreaMapServerComp.log" 2>&1 &
-pids+=("$!")
-(cd "$work" && exec "$itinerix_comp" -f "$root/rtc.conf" -o "corba.nameservers: $ns") \
+say "Starting ItinerixComp, then AreaMapServerComp on ${map#"$root"/}"
+(cd "$work" && exec "$itinerix_comp" -f "$root/rtc.conf" -o "corba.nameservers: $ns" "${itinerix_tls[@]}") \
   >"$work/ItinerixComp.log" 2>&1 &
 pids+=("$!")
-wait_for 15 "${rtctl[@]}" show AreaMapServer0 state || { echo "demo.sh: AreaMapServer0 did not register" >&2; exit 1; }
 wait_for 15 "${rtctl[@]}" show Itinerix0 state || { echo "demo.sh: Itinerix0 did not register" >&2; exit 1; }
+# The map server's preconnect finds Itinerix0 through the naming service and
+# connects the service ports, at this start and at every restart.
+(cd "$work" && exec "$mapserver_comp" -f "$root/tools/mapserver/mapserver.conf" \
+  -o "corba.nameservers: $ns" -o "MapServer.AreaMapServer.conf.default.map_file: $map" \
+  -o "manager.components.preconnect: AreaMapServer0.AreaInfoService?port=rtcname://$ns/*/Itinerix0.AreaInfoService" \
+  "${mapserver_tls[@]}") \
+  >"$work/AreaMapServerComp.log" 2>&1 &
+pids+=("$!")
+wait_for 15 "${rtctl[@]}" show AreaMapServer0 state || { echo "demo.sh: AreaMapServer0 did not register" >&2; exit 1; }
 "${rtctl[@]}" list
 
-say "Connecting and activating"
-"${rtctl[@]}" connect Itinerix0:AreaInfoService AreaMapServer0:AreaInfoService
+service_connected() { "${rtctl[@]}" show Itinerix0 ports | grep -q "AreaInfoService .* 1 connection$"; }
+wait_for 15 service_connected || { echo "demo.sh: the map server did not connect its service" >&2; exit 1; }
+
+say "Activating (the map server's preconnect connected the service ports)"
+"${rtctl[@]}" show Itinerix0 connections
 "${rtctl[@]}" activate AreaMapServer0
 "${rtctl[@]}" activate Itinerix0
 
@@ -173,6 +214,27 @@ cat "$work/watch.out"
 
 say "Itinerix0's log"
 sed -n '/Compute Global Path/,$p' "$work/ItinerixComp.log"
+
+if [ "$tls" = yes ]; then
+  say "An rtctl without a certificate, and one with a self-signed certificate, are refused"
+  openssl req -x509 "${new_key[@]}" -passout "file:$certs/password" -keyout "$certs/intruder.key" \
+    -out "$certs/intruder.crt" -days 1 -subj "/CN=intruder" 2>/dev/null
+  cat "$certs/intruder.crt" "$certs/intruder.key" >"$certs/intruder.pem"
+  intruders=("plain" "self-signed")
+  for intruder in "${intruders[@]}"; do
+    options=()
+    [ "$intruder" = self-signed ] && options=(-o "corba.ssl.certificate_authority_file: $certs/ca.pem"
+      -o "corba.ssl.key_file: $certs/intruder.pem" -o "corba.ssl.key_file_password_file: $certs/password")
+    if "$rtctl_bin" --ns "$ns" --timeout 3 "${options[@]}" deactivate Itinerix0 2>"$work/refused.log"; then
+      echo "demo.sh: an rtctl without the system's certificate deactivated Itinerix0" >&2
+      exit 1
+    fi
+    echo "$intruder rtctl: $(cat "$work/refused.log")"
+  done
+  "${rtctl[@]}" show Itinerix0 state
+  echo "ItinerixComp's TLS log:"
+  grep ' tls: ' "$work/ItinerixComp.log" || true
+fi
 
 say "Drawing the route"
 "$plan_bin" --map "$map" --start "$start" --goal "$goal" --json >"$out_dir/plan.json" 2>/dev/null

@@ -7,9 +7,10 @@ packages=(
   build-essential binutils cmake pkg-config
   libomniorb4-dev omniidl omniorb-nameserver
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev
+  nlohmann-json3-dev libcgal-dev
   clang libclang-rt-14-dev valgrind
   python3 librsvg2-bin
+  openssl libssl-dev
 )
 
 missing=()

@@ -2,14 +2,21 @@
 // OutPort (the start already delivered) until the path sample arrives on a
 // peer InPort, with ItinerixComp (shipped rtc.conf, execution context at
 // 1000 Hz) and AreaMapServerComp in processes of their own on 127.0.0.1.
-// Also the getAreaInfo call alone, made from this process. Prints one
-// Markdown table row per map size.
+// Also the getAreaInfo call alone, made from this process, the minor page
+// faults of ItinerixComp per cycle, and the stages of one cycle timed in
+// this process on the same reply (conversion, index, search, path; the
+// rest of the end-to-end median is publishing and waking up). Prints two
+// Markdown tables, one row per map size.
 //
-//   e2e_bench [--samples N]   (default 200 at 1,000 areas, 30 at 100,000)
+//   e2e_bench [--samples N] [--areas N]
+//   (default 200 samples at 1,000 areas and 30 at 100,000; --areas runs one size)
 #include <omniORB4/CORBA.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -18,6 +25,9 @@
 
 #include "BenchMaps.h"
 #include "LatencyStats.h"
+#include "component/AreasFromReply.h"
+#include "path/PathMessage.h"
+#include "path/PlanBranch.h"
 #include "MapFile.h"
 #include "PeerManager.h"
 #include "PlanningRig.h"
@@ -36,13 +46,68 @@ struct SizeRun {
   int samples;
 };
 
+// Medians of the stages of one cycle, in milliseconds.
+struct Stages {
+  double convert = 0;
+  double index = 0;
+  double search = 0;
+  double path = 0;
+};
+
 struct SizeResult {
   double replyMB = 0;
   e2e::LatencyStats endToEnd;
   e2e::LatencyStats fetch;
   CORBA::ULong pathPoses = 0;
   int samples = 0;
+  double faultsPerCycle = 0;
+  Stages stages;
 };
+
+// Minor faults of a process so far (/proc/<pid>/stat, field 10).
+double minorFaults(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The command name may hold spaces: count the fields after its ')'.
+  std::size_t at = text.rfind(')');
+  for (int field = 2; field < 10 && at != std::string::npos; ++field) at = text.find(' ', at + 1);
+  if (at == std::string::npos) throw std::runtime_error("cannot read the faults of a process");
+  return std::strtod(text.c_str() + at + 1, nullptr);
+}
+
+double medianMilliseconds(int runs, const std::function<void()>& stage) {
+  std::vector<double> times;
+  for (int k = 0; k < runs; ++k) {
+    const Clock::time_point begin = Clock::now();
+    stage();
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+  }
+  return e2e::summarise(times).median;
+}
+
+// The cycle's stages as the component runs them, on the reply it fetches.
+Stages timeStages(const ZUV::TimedAreaInfo& reply, Vec2 start, Vec2 goal, int runs) {
+  Stages stages;
+  std::vector<Area> areas;
+  stages.convert = medianMilliseconds(runs, [&] { areas = areasFromReply(reply); });
+  std::unique_ptr<RoutePlanner> planner;
+  stages.index = medianMilliseconds(runs, [&] {
+    planner.reset();
+    planner.reset(new RoutePlanner(areasFromReply(reply), bench::kVelocity, bench::kConstB));
+  });
+  // The conversion inside the index stage is taken out again.
+  stages.index = std::max(0.0, stages.index - stages.convert);
+  std::vector<Area> route;
+  stages.search = medianMilliseconds(runs, [&] { route = planner->searchRoute(start, goal); });
+  stages.path = medianMilliseconds(runs, [&] {
+    const std::vector<Vec2> waypoints = dropStraightWaypoints(
+        placeWaypoints(bordersOfRoute(route), start, goal, bench::kSafetyRadius));
+    const VEQ::TimedPoseVel2DSeq message =
+        pathMessage(buildPath(waypoints, bench::kVelocity, 0));
+    if (message.data.length() == 0) throw std::runtime_error("the stages planned no path");
+  });
+  return stages;
+}
 
 double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -92,11 +157,14 @@ SizeResult runSize(RTC::Manager& manager, const SizeRun& run) {
   for (int warmUp = 0; warmUp < 3; ++warmUp) planOnce(rig, goal);
 
   std::vector<double> endToEnd;
+  const pid_t itinerix = rig.itinerix().process().pid();
+  const double faultsBefore = minorFaults(itinerix);
   for (int k = 0; k < run.samples; ++k) {
     const Cycle cycle = planOnce(rig, goal);
     endToEnd.push_back(cycle.milliseconds);
     result.pathPoses = cycle.pathPoses;
   }
+  result.faultsPerCycle = (minorFaults(itinerix) - faultsBefore) / run.samples;
   result.endToEnd = e2e::summarise(endToEnd);
   result.samples = run.samples;
 
@@ -110,6 +178,7 @@ SizeResult runSize(RTC::Manager& manager, const SizeRun& run) {
       throw std::runtime_error("the served map differs");
   }
   result.fetch = e2e::summarise(fetch);
+  result.stages = timeStages(map, start, goal, std::min(run.samples, 10));
   return result;
 }
 
@@ -119,36 +188,61 @@ std::string ms(double value) {
   return text;
 }
 
+bool countArgument(const char* flag, const char* text, long& value) {
+  char* end = nullptr;
+  value = std::strtol(text, &end, 10);
+  if (*text != '\0' && *end == '\0' && value > 0 && value <= 1000000) return true;
+  std::cerr << "e2e_bench: " << flag << " wants a count from 1 to 1000000, got \"" << text
+            << "\"\n";
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<SizeRun> runs = {{1000, 200}, {100000, 30}};
-  if (argc == 3 && std::string(argv[1]) == "--samples") {
-    char* end = nullptr;
-    const long samples = std::strtol(argv[2], &end, 10);
-    if (*argv[2] == '\0' || *end != '\0' || samples <= 0 || samples > 100000) {
-      std::cerr << "e2e_bench: --samples wants a count from 1 to 100000, got \"" << argv[2]
-                << "\"\n";
+  long samples = 0;
+  long areas = 0;
+  for (int i = 1; i < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (i + 1 >= argc || (flag != "--samples" && flag != "--areas")) {
+      std::cerr << "usage: e2e_bench [--samples N] [--areas N]\n";
       return 2;
     }
+    if (!countArgument(argv[i], argv[i + 1], flag == "--samples" ? samples : areas)) return 2;
+  }
+  if (areas > 0) runs = {{static_cast<int>(areas), 30}};
+  if (samples > 0) {
     for (SizeRun& run : runs) run.samples = static_cast<int>(samples);
-  } else if (argc != 1) {
-    std::cerr << "usage: e2e_bench [--samples N]\n";
-    return 2;
   }
   try {
     RTC::Manager& manager = e2e::startPeerManager();
+    std::vector<SizeResult> results;
     std::cout << "| areas | reply | samples | goal to path, median | p90 | getAreaInfo alone, "
-                 "median | p90 | path poses |\n"
-                 "|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+                 "median | p90 | path poses | ItinerixComp faults per cycle |\n"
+                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const SizeRun& run : runs) {
       const SizeResult r = runSize(manager, run);
+      results.push_back(r);
       char reply[32];
       std::snprintf(reply, sizeof reply, "%.2f MB", r.replyMB);
       std::cout << "| " << run.areas << " | " << reply << " | " << r.samples << " | "
                 << ms(r.endToEnd.median) << " | " << ms(r.endToEnd.p90) << " | "
-                << ms(r.fetch.median) << " | " << ms(r.fetch.p90) << " | " << r.pathPoses << " |"
-                << std::endl;
+                << ms(r.fetch.median) << " | " << ms(r.fetch.p90) << " | " << r.pathPoses << " | "
+                << static_cast<long>(r.faultsPerCycle + 0.5) << " |" << std::endl;
+    }
+    std::cout << "\nStages of one cycle (medians; fetch is getAreaInfo alone, the others are "
+                 "run in this process on the same reply):\n\n"
+                 "| areas | fetch | convert | index | search | path | publish and the rest |\n"
+                 "|---:|---:|---:|---:|---:|---:|---:|\n";
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const SizeResult& r = results[i];
+      const Stages& st = r.stages;
+      const double rest =
+          r.endToEnd.median - r.fetch.median - st.convert - st.index - st.search - st.path;
+      std::cout << "| " << runs[i].areas << " | " << ms(r.fetch.median) << " | "
+                << ms(st.convert) << " | " << ms(st.index) << " | " << ms(st.search) << " | "
+                << ms(st.path) << " | " << ms(rest) << " |" << std::endl;
     }
     manager.shutdown();
   } catch (const std::exception& e) {

@@ -2,6 +2,8 @@
 // against the retained literal planner, on generated grid maps.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,30 +18,37 @@ namespace itinerix {
 namespace bench {
 namespace {
 
+// Every benchmark checks what it computed before its time counts: a route
+// across the map, and where the reference runs, the same answer from both
+// planners (SkipWithError otherwise).
+
+// The other planner of the pair, to compare with.
 template <class Planner>
-void locate(benchmark::State& state) {
-  const ZUV::TimedAreaInfo& reply = gridReply(static_cast<int>(state.range(0)));
-  const Planner planner(areasFromReply(reply), kVelocity, kConstB);
-  const std::vector<Vec2> points = queryPoints(reply, 1024);
-  std::size_t k = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(planner.getAreaIndex(points[k++ & 1023]));
-  }
-}
+struct Other;
+template <>
+struct Other<RoutePlanner> {
+  using Type = reference::RoutePlanner;
+};
+template <>
+struct Other<reference::RoutePlanner> {
+  using Type = RoutePlanner;
+};
 
 template <class Planner>
-void search(benchmark::State& state) {
-  const ZUV::TimedAreaInfo& reply = gridReply(static_cast<int>(state.range(0)));
-  const Planner planner(areasFromReply(reply), kVelocity, kConstB);
-  const Vec2 start = firstCellCentre(reply);
-  const Vec2 goal = lastCellCentre(reply);
-  std::size_t length = 0;
-  for (auto _ : state) {
-    const std::vector<Area> route = planner.searchRoute(start, goal);
-    length = route.size();
-    benchmark::DoNotOptimize(route.data());
-  }
-  state.counters["route"] = static_cast<double>(length);
+constexpr bool isReference() {
+  return std::is_same<Planner, reference::RoutePlanner>::value;
+}
+
+std::vector<int> idsOf(const std::vector<Area>& route) {
+  std::vector<int> ids;
+  for (const Area& area : route) ids.push_back(area.getId());
+  return ids;
+}
+
+bool sameWaypoints(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](Vec2 p, Vec2 q) {
+           return p.x == q.x && p.y == q.y;
+         });
 }
 
 PlanResult planWith(const RoutePlanner& planner, Vec2 start, Vec2 goal) {
@@ -50,20 +59,87 @@ PlanResult planWith(const reference::RoutePlanner& planner, Vec2 start, Vec2 goa
   return reference::planRoute(planner, start, goal, 0, kSafetyRadius, kVelocity);
 }
 
+template <class Planner>
+void locate(benchmark::State& state) {
+  const ZUV::TimedAreaInfo& reply = gridReply(static_cast<int>(state.range(0)));
+  const Planner planner(areasFromReply(reply), kVelocity, kConstB);
+  const std::vector<Vec2> points = queryPoints(reply, 1024);
+  // A few points against the other planner: the reference takes
+  // milliseconds per point on the largest map.
+  const typename Other<Planner>::Type other(areasFromReply(reply), kVelocity, kConstB);
+  for (std::size_t k = 0; k < points.size(); k += 64) {
+    if (planner.getAreaIndex(points[k]) != other.getAreaIndex(points[k])) {
+      state.SkipWithError("production and reference locate a point in different areas");
+      return;
+    }
+  }
+  if (planner.getAreaIndex(firstCellCentre(reply)) < 0) {
+    state.SkipWithError("the first cell's centre is in no area");
+    return;
+  }
+  std::size_t k = 0;
+  std::size_t inside = 0;
+  for (auto _ : state) {
+    const int index = planner.getAreaIndex(points[k++ & 1023]);
+    inside += index >= 0 ? 1 : 0;
+    benchmark::DoNotOptimize(index);
+  }
+  state.counters["inside"] =
+      benchmark::Counter(static_cast<double>(inside), benchmark::Counter::kAvgIterations);
+}
+
+template <class Planner>
+void search(benchmark::State& state) {
+  const ZUV::TimedAreaInfo& reply = gridReply(static_cast<int>(state.range(0)));
+  const Planner planner(areasFromReply(reply), kVelocity, kConstB);
+  const Vec2 start = firstCellCentre(reply);
+  const Vec2 goal = lastCellCentre(reply);
+  const std::vector<int> ids = idsOf(planner.searchRoute(start, goal));
+  if (ids.empty()) {
+    state.SkipWithError("no route across the map");
+    return;
+  }
+  if (isReference<Planner>()) {
+    const RoutePlanner production(areasFromReply(reply), kVelocity, kConstB);
+    if (idsOf(production.searchRoute(start, goal)) != ids) {
+      state.SkipWithError("production and reference find different routes");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    const std::vector<Area> route = planner.searchRoute(start, goal);
+    benchmark::DoNotOptimize(route.data());
+  }
+  state.counters["route"] = static_cast<double>(ids.size());
+}
+
 // Reply conversion, planner construction and the planning branch, as one cycle.
 template <class Planner>
 void branch(benchmark::State& state) {
   const ZUV::TimedAreaInfo& reply = gridReply(static_cast<int>(state.range(0)));
   const Vec2 start = firstCellCentre(reply);
   const Vec2 goal = lastCellCentre(reply);
-  std::size_t waypoints = 0;
+  const PlanResult checked = planWith(Planner(areasFromReply(reply), kVelocity, kConstB), start, goal);
+  if (checked.status != PlanStatus::Planned || checked.path.empty()) {
+    state.SkipWithError("the branch planned no path");
+    return;
+  }
+  if (isReference<Planner>()) {
+    const PlanResult expected =
+        planWith(RoutePlanner(areasFromReply(reply), kVelocity, kConstB), start, goal);
+    if (idsOf(expected.route) != idsOf(checked.route) ||
+        !sameWaypoints(expected.waypoints, checked.waypoints)) {
+      state.SkipWithError("production and reference plan different paths");
+      return;
+    }
+  }
   for (auto _ : state) {
     const Planner planner(areasFromReply(reply), kVelocity, kConstB);
     const PlanResult result = planWith(planner, start, goal);
-    waypoints = result.waypoints.size();
     benchmark::DoNotOptimize(result.path.data());
   }
-  state.counters["waypoints"] = static_cast<double>(waypoints);
+  state.counters["route"] = static_cast<double>(checked.route.size());
+  state.counters["waypoints"] = static_cast<double>(checked.waypoints.size());
 }
 
 // The literal planner is quadratic in the map: it stops at 10,000 areas for

@@ -1,9 +1,13 @@
 #include "component/Itinerix.h"
 
 #include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "component/AreasFromReply.h"
 #include "component/MillisecondTick.h"
+#include "component/ParameterCheck.h"
 #include "component/StatusStamp.h"
 #include "path/PathMessage.h"
 #include "path/PlanLog.h"
@@ -40,9 +44,10 @@ RTC::ReturnCode_t Itinerix::onInitialize() {
   m_AreaInfoServicePort.registerConsumer("AreaInfoService", "ZUV::AreaInfoService",
                                          m_AreaInfoService);
   addPort(m_AreaInfoServicePort);
-  bindParameter("RobotSafetyRadius", m_RobotSafetyRadius, "1.0");
-  bindParameter("RobotVelocity", m_RobotVelocity, "0.5");
-  bindParameter("ConstB", m_ConstB, "0.341");
+  bindParameter("RobotSafetyRadius", m_RobotSafetyRadius, kRobotSafetyRadiusDefault,
+                robotSafetyRadiusFromText);
+  bindParameter("RobotVelocity", m_RobotVelocity, kRobotVelocityDefault, robotVelocityFromText);
+  bindParameter("ConstB", m_ConstB, kConstBDefault, constBFromText);
   return RTC::RTC_OK;
 }
 
@@ -55,26 +60,17 @@ RTC::ReturnCode_t Itinerix::onActivated(RTC::UniqueId /*ec_id*/) {
 RTC::ReturnCode_t Itinerix::onDeactivated(RTC::UniqueId /*ec_id*/) { return RTC::RTC_OK; }
 
 RTC::ReturnCode_t Itinerix::onExecute(RTC::UniqueId /*ec_id*/) {
+  bool available = false;
+  try {
+    available = isServiceAvailable();
+  } catch (...) {
+    // The provider cannot even be asked: a goal due in this cycle is
+    // answered as failed before the exception ends the cycle.
+    if (readNewSamples() && m_goal.data.length() != 0) answerFailed();
+    throw;
+  }
   // Pending samples stay in the buffers while the service is unavailable.
-  if (!isServiceAvailable()) {
-    return RTC::RTC_OK;
-  }
-  if (!m_startIn.isNew() && !m_goalIn.isNew()) {
-    return RTC::RTC_OK;
-  }
-  if (m_startIn.isNew()) {
-    while (!m_startIn.isEmpty()) {
-      m_startIn.read();
-    }
-    m_startMissing = false;
-  }
-  if (m_goalIn.isNew()) {
-    while (!m_goalIn.isEmpty()) {
-      m_goalIn.read();
-    }
-    m_goalMissing = false;
-  }
-  if (m_startMissing || m_goalMissing) {
+  if (!available || !readNewSamples()) {
     return RTC::RTC_OK;
   }
   if (m_goal.data.length() == 0) {
@@ -89,14 +85,58 @@ RTC::ReturnCode_t Itinerix::onExecute(RTC::UniqueId /*ec_id*/) {
   return RTC::RTC_OK;
 }
 
+bool Itinerix::readNewSamples() {
+  if (!m_startIn.isNew() && !m_goalIn.isNew()) {
+    return false;
+  }
+  if (m_startIn.isNew()) {
+    while (!m_startIn.isEmpty()) {
+      m_startIn.read();
+    }
+    m_startMissing = false;
+  }
+  if (m_goalIn.isNew()) {
+    while (!m_goalIn.isEmpty()) {
+      m_goalIn.read();
+    }
+    m_goalMissing = false;
+  }
+  return !m_startMissing && !m_goalMissing;
+}
+
+void Itinerix::answerFailed() {
+  stampMessage();
+  publishEmptyPath();
+  publishStatus(kStatusFailed);
+}
+
 void Itinerix::planAndPublish() {
   stampMessage();
   const Vec2 start(m_start.data.position.x, m_start.data.position.y);
   const Vec2 goal(m_goal.data[0].position.x, m_goal.data[0].position.y);
   writePlanStart(std::cerr, start, goal);
+  // A negative margin puts the waypoints outside the doors; a speed that is
+  // not positive leaves no usable travel time.
+  const std::string unusable = unusableParameters(m_RobotSafetyRadius, m_RobotVelocity);
+  if (!unusable.empty()) {
+    std::cerr << unusable;
+    publishEmptyPath();
+    publishStatus(kStatusFailed);
+    return;
+  }
 
+  std::vector<Area> areas;
+  try {
+    areas = fetchAreas();
+  } catch (...) {
+    // The robot learns that this goal failed; the exception still ends the
+    // cycle and sends the component to the Error state.
+    publishEmptyPath();
+    publishStatus(kStatusFailed);
+    throw;
+  }
   // The parameters are read here, once per branch.
-  const RoutePlanner planner(fetchAreas(), m_RobotVelocity, m_ConstB);
+  const RoutePlanner planner(std::move(areas), m_RobotVelocity, m_ConstB);
   // The branch itinerix-plan and the tests run; the path goes out before the
   // log, the status last.
   const PlanResult result = planRoute(planner, start, goal, m_goal.data[0].heading,

@@ -37,8 +37,10 @@ class Itinerix : public RTC::DataFlowComponentBase {
   // Planning waits again for a start and a goal sample after every activation.
   RTC::ReturnCode_t onActivated(RTC::UniqueId ec_id) override;
   RTC::ReturnCode_t onDeactivated(RTC::UniqueId ec_id) override;
-  // One planning cycle. Exceptions of the remote calls are not caught: they
-  // leave the cycle before anything is published.
+  // One planning cycle. Exceptions of the remote calls leave the cycle (the
+  // middleware logs them and the component goes to the Error state); a goal
+  // due in that cycle is first answered with the empty path and
+  // "Itinerix:FAILED".
   RTC::ReturnCode_t onExecute(RTC::UniqueId ec_id) override;
 
  private:
@@ -48,6 +50,11 @@ class Itinerix : public RTC::DataFlowComponentBase {
   // The map of this cycle in reply order; empty when the service is gone.
   std::vector<Area> fetchAreas();
 
+  // Reads the new start and goal samples; true when both are known and one
+  // of them is new, that is, when the cycle is to plan.
+  bool readNewSamples();
+  // The empty path and "Itinerix:FAILED", stamped now.
+  void answerFailed();
   // The branch for a non-empty goal list.
   void planAndPublish();
   void publishEmptyPath();

@@ -19,25 +19,45 @@ const long kMaxCellsPerArea = 64;
 // Queries up to this multiple of the largest corner coordinate use the grid.
 const double kDomainFactor = 8;
 const int kMaxCellsPerSide = 4096;
+// Outlines go into the grid only with corners within this magnitude and
+// edges at least this long (squared): every product of the shape test and of
+// the grid set-up then stays far from overflow and underflow. Larger or finer
+// outlines are checked on every query, as a scan would.
+const double kLargestIndexedCoordinate = 1e50;
+const double kLeastIndexedEdgeSquare = 1e-100;
 
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+bool indexable(Vec2 p) {
+  return std::abs(p.x) <= kLargestIndexedCoordinate && std::abs(p.y) <= kLargestIndexedCoordinate;
+}
+
+// Clamped to [0, count - 1] before the conversion, so that only an in-range
+// value is converted; NaN gives 0.
+int cellOf(double position, int count) {
+  if (!(position > 0)) {
+    return 0;
+  }
+  return position < count ? static_cast<int>(position) : count - 1;
+}
+
 // The corner box of an outline and whether its centroid lies strictly on
-// one side of every edge, well away from it; false for non-finite outlines.
+// one side of every edge, well away from it; false for non-finite outlines
+// and for those outside the indexed range (NaN compares false there too).
 bool boxAndShape(const Area& area, double& x0, double& y0, double& x1, double& y1) {
   const std::vector<Vec2>& v = area.vertices;
   x0 = y0 = std::numeric_limits<double>::infinity();
   x1 = y1 = -std::numeric_limits<double>::infinity();
-  bool allFinite = finite(area.centroid);
+  bool inRange = indexable(area.centroid);
   for (const Vec2& corner : v) {
-    allFinite = allFinite && finite(corner);
+    inRange = inRange && indexable(corner);
     x0 = std::min(x0, corner.x);
     y0 = std::min(y0, corner.y);
     x1 = std::max(x1, corner.x);
     y1 = std::max(y1, corner.y);
   }
   const double size = std::max(x1 - x0, y1 - y0);
-  if (!allFinite || !(size > 0)) {
+  if (!inRange || !(size > 0)) {
     return false;
   }
   const Vec2 c = area.centroid;
@@ -51,7 +71,8 @@ bool boxAndShape(const Area& area, double& x0, double& y0, double& x1, double& y
     const double lengthSquared = ex * ex + ey * ey;
     // The centroid's distance from the edge line, cross / length, compared squared.
     const double cross = ex * (c.y - a.y) - ey * (c.x - a.x);
-    if (!(lengthSquared > 0) || !(cross * cross >= least * least * lengthSquared)) {
+    if (!(lengthSquared >= kLeastIndexedEdgeSquare) ||
+        !(cross * cross >= least * least * lengthSquared)) {
       return false;
     }
     const int s = cross > 0 ? 1 : -1;
@@ -79,7 +100,7 @@ void PointLocator::add(const Area& area) {
                                                                  std::max(-c.box.y0, c.box.y1)));
   } else {
     for (const Vec2& v : area.vertices) {
-      if (finite(v)) {
+      if (indexable(v)) {
         m_largestCoordinate = std::max(m_largestCoordinate, std::max(std::abs(v.x), std::abs(v.y)));
       }
     }
@@ -175,13 +196,11 @@ void PointLocator::finish() {
 }
 
 int PointLocator::cellColumn(double x) const {
-  const double column = (x - m_bounds.x0) * m_columnsPerUnit;
-  return column <= 0 ? 0 : std::min(m_columns - 1, static_cast<int>(column));
+  return cellOf((x - m_bounds.x0) * m_columnsPerUnit, m_columns);
 }
 
 int PointLocator::cellRow(double y) const {
-  const double row = (y - m_bounds.y0) * m_rowsPerUnit;
-  return row <= 0 ? 0 : std::min(m_rows - 1, static_cast<int>(row));
+  return cellOf((y - m_bounds.y0) * m_rowsPerUnit, m_rows);
 }
 
 int PointLocator::scan(const std::vector<Area>& areas, Vec2 p) const {

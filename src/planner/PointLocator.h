@@ -15,9 +15,11 @@ namespace itinerix {
 //
 // Only well-shaped areas go into a uniform grid, each under its corner box
 // widened by a margin; all others that can contain points are checked on
-// every query. M is 8 times the largest corner coordinate. Well-shaped means
-// finite, not tiny against M, and with the centroid strictly on one side of
-// every edge, at least 1e-3 of the box size away. For such an outline every
+// every query. M is 8 times the largest corner coordinate up to 1e50.
+// Well-shaped means corners within +-1e50, edges at least 1e-50 long (so that
+// nothing in the set-up overflows or underflows), not tiny against M, and
+// the centroid strictly on one side of every edge, at least 1e-3 of the box
+// size away. For such an outline every
 // point that the containment test can accept, rounding included, lies within
 // the widened box as long as |x|, |y| <= M (the error of the test stays below
 // 1e-14 * M, while a point outside the widened box is at least 7e-10 * M off

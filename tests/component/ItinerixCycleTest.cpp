@@ -302,6 +302,69 @@ TEST_F(ItinerixCycle, ConfigurationChangesApplyFromTheNextCycle) {
   }
 }
 
+struct ParameterCase {
+  const char* name;
+  const char* parameter;
+  const char* text;
+  std::string log;     // from the change on
+  const char* status;  // published with the path of the L-shaped route, or with an empty one
+};
+
+class ItinerixParameter : public ItinerixFixture,
+                          public ::testing::WithParamInterface<ParameterCase> {};
+
+// A text that is no number is said and replaced by the default; a value that
+// would make the path unsafe is said and not planned with.
+TEST_P(ItinerixParameter, IsSaidInOneLineAndNeverPlannedWithUnsafely) {
+  const ParameterCase& c = GetParam();
+  service().serve(lShapedMap());
+  setParameter(itinerix(), c.parameter, c.text);
+  ASSERT_TRUE(waitForQuietCycle());
+  sendStart(5, 5);
+  sendGoals({{15, 15, 1.0}});
+  ASSERT_TRUE(waitForStatuses(1));
+  EXPECT_EQ(m_stderr->sinceMark(), c.log);
+  EXPECT_STREQ(m_statuses[0].data, c.status);
+  ASSERT_EQ(m_paths.size(), 1U);
+  if (std::string(c.status) == "Itinerix:SUCCESS") {
+    expectPath(m_paths[0], lShapedPath(0.5, 1.0));
+  } else {
+    EXPECT_EQ(m_paths[0].data.length(), 0U);
+    EXPECT_EQ(service().areaInfoCalls(), 0);
+  }
+}
+
+const std::string kLShapedStart = planStart("5, 5", "15, 15");
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ItinerixParameter,
+    ::testing::Values(
+        ParameterCase{"VelocityNotANumber", "RobotVelocity", "abc",
+                      "RobotVelocity: \"abc\" is not a number; the default 0.5 is used instead.\n" +
+                          std::string(kLShapedLog),
+                      "Itinerix:SUCCESS"},
+        ParameterCase{"RadiusNotANumber", "RobotSafetyRadius", "wide",
+                      "RobotSafetyRadius: \"wide\" is not a number; the default 1.0 is used "
+                      "instead.\n" +
+                          std::string(kLShapedLog),
+                      "Itinerix:SUCCESS"},
+        ParameterCase{"ZeroVelocity", "RobotVelocity", "0",
+                      kLShapedStart +
+                          "RobotVelocity: 0 is not a positive finite number; no path is planned "
+                          "with it.\n",
+                      "Itinerix:FAILED"},
+        ParameterCase{"NegativeVelocity", "RobotVelocity", "-0.5",
+                      kLShapedStart +
+                          "RobotVelocity: -0.5 is not a positive finite number; no path is planned "
+                          "with it.\n",
+                      "Itinerix:FAILED"},
+        ParameterCase{"NegativeRadius", "RobotSafetyRadius", "-1",
+                      kLShapedStart +
+                          "RobotSafetyRadius: -1 is not a finite number of 0 or more; no path is "
+                          "planned with it.\n",
+                      "Itinerix:FAILED"}),
+    itinerix::test::CaseName());
+
 TEST_F(ItinerixCycle, CrowdFactorChangeOpensTheRouteThroughACrowd) {
   // Two persons per unit of surface in the middle square: the default speed
   // there, 0.5 - 2 * 0.341, is not positive and the search cannot leave it.
@@ -326,9 +389,13 @@ TEST_F(ItinerixCycle, RemoteExceptionPutsTheComponentIntoErrorUntilReset) {
   sendStart(5, 5);
   sendGoals({{15, 15, 1.0}});
   ASSERT_TRUE(waitUntil([&] { return stateOf(itinerix()) == RTC::ERROR_STATE; }));
-  collect();
-  EXPECT_TRUE(m_statuses.empty());
-  EXPECT_TRUE(m_paths.empty());
+  // The goal is answered as failed before the exception ends the cycle.
+  ASSERT_TRUE(waitForStatuses(1));
+  EXPECT_STREQ(m_statuses[0].data, "Itinerix:FAILED");
+  ASSERT_EQ(m_paths.size(), 1U);
+  EXPECT_EQ(m_paths[0].data.length(), 0U);
+  m_statuses.clear();
+  m_paths.clear();
   // The middleware names the exception that ended the cycle.
   EXPECT_TRUE(waitForLog({"TRANSIENT"})) << m_stderr->sinceMark();
   EXPECT_EQ(m_stderr->sinceMark().rfind(planStart("5, 5", "15, 15"), 0), 0U);

@@ -36,14 +36,17 @@ class ItinerixRemoteService : public ItinerixFixture {
   }
 
   // Plans from cell 1 to cell 4 of the server's 2 x 2 grid of 10 x 10 cells
-  // and waits for the component to fall into the error state.
+  // and waits for the component to fall into the error state, having told
+  // the robot that the goal failed.
   void planIntoError() {
     sendStart(5, 5);
     sendGoals({{15, 15, 0}});
     ASSERT_TRUE(waitUntil([&] { return stateOf(itinerix()) == RTC::ERROR_STATE; }));
     collect();
-    EXPECT_TRUE(m_statuses.empty());
-    EXPECT_TRUE(m_paths.empty());
+    ASSERT_EQ(m_statuses.size(), 1U);
+    EXPECT_STREQ(m_statuses[0].data, "Itinerix:FAILED");
+    ASSERT_EQ(m_paths.size(), 1U);
+    EXPECT_EQ(m_paths[0].data.length(), 0U);
   }
 
   std::unique_ptr<ChildProcess> m_server;

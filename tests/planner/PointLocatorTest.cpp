@@ -76,7 +76,74 @@ INSTANTIATE_TEST_SUITE_P(
                       LocatorCase{"BeyondTheGridDomain", Vec2(1e9, 10)},
                       LocatorCase{"Infinite", Vec2(std::numeric_limits<double>::infinity(), 0)},
                       LocatorCase{"NaN", Vec2(kNaN, 1)}, LocatorCase{"Sliver", Vec2(2, 1e-9)}),
-    [](const auto& tp) { return tp.param.name; });
+    test::CaseName());
+
+const double kInf = std::numeric_limits<double>::infinity();
+
+// Maps at the edges of the double range, each with a point that a named area
+// must hold and points around it; every answer must be the scan's.
+struct ExtremeMapCase {
+  std::string name;
+  std::vector<Area> areas;
+  Vec2 inside;
+  int expected;  // position of the area holding `inside`
+};
+
+class PointLocatorExtremeTest : public ::testing::TestWithParam<ExtremeMapCase> {};
+
+std::vector<Area> roomsBesideHugeSquare() {
+  // The square's extent (3e308) and area overflow to infinity.
+  std::vector<Area> areas{box(1, 0, 0, 1, 1), box(2, 1, 0, 2, 1)};
+  areas.push_back(box(3, -1.5e308, -1.5e308, 1.5e308, 1.5e308));
+  return areas;
+}
+
+std::vector<Area> gridAtScale(double scale) {
+  std::vector<Area> areas;
+  for (int k = 0; k < 30; ++k) {
+    const double x = (k % 6) * scale;
+    const double y = (k / 6) * scale;
+    areas.push_back(box(k, x, y, x + scale, y + scale));
+  }
+  return areas;
+}
+
+std::vector<Area> withCorner(Vec2 corner) {
+  std::vector<Area> areas = gridAtScale(1);
+  areas.push_back(Area(99, {{-5, -5}, {-4, -5}, corner, {-5, -4}}));
+  return areas;
+}
+
+TEST_P(PointLocatorExtremeTest, AnswersWhatTheScanAnswersAndFindsTheArea) {
+  const std::vector<Area>& areas = GetParam().areas;
+  const PointLocator locator = locatorOf(areas);
+  EXPECT_EQ(locator.locate(areas, GetParam().inside), GetParam().expected);
+  const Vec2 c = GetParam().inside;
+  const std::vector<Vec2> around{
+      c,         Vec2(c.x * 2, c.y),  Vec2(-c.x, c.y),       Vec2(c.x, -c.y),     Vec2(0, 0),
+      Vec2(1e308, 1e308), Vec2(-1.7e308, 0), Vec2(kInf, 0), Vec2(kNaN, kNaN), Vec2(0.5, 0.5)};
+  for (const Vec2& p : around) {
+    EXPECT_EQ(locator.locate(areas, p), scan(areas, p)) << p.x << ", " << p.y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, PointLocatorExtremeTest,
+    ::testing::Values(
+        ExtremeMapCase{"RoomsBesideASquareOfOverflowingExtent", roomsBesideHugeSquare(),
+                       Vec2(-1e5, 3e5), 2},
+        ExtremeMapCase{"RoomInsideTheOverflowingSquare", roomsBesideHugeSquare(), Vec2(1.5, 0.5),
+                       1},
+        ExtremeMapCase{"GridAtScale1e150", gridAtScale(1e150), Vec2(3.5e150, 2.5e150), 15},
+        ExtremeMapCase{"GridAtScale1eMinus150", gridAtScale(1e-150), Vec2(3.5e-150, 2.5e-150), 15},
+        // The containment test itself overflows (underflows) at these scales:
+        // every edge parameter is NaN and the first box accepts the point.
+        ExtremeMapCase{"GridAtScale1e300", gridAtScale(1e300), Vec2(1.5e300, 0.5e300), 0},
+        ExtremeMapCase{"GridAtScale1eMinus300", gridAtScale(1e-300), Vec2(1.5e-300, 0.5e-300), 0},
+        ExtremeMapCase{"InfiniteCorner", withCorner(Vec2(kInf, kInf)), Vec2(2.5, 0.5), 2},
+        ExtremeMapCase{"NaNCorner", withCorner(Vec2(kNaN, -4)), Vec2(2.5, 0.5), 2},
+        ExtremeMapCase{"HugeCorner", withCorner(Vec2(1.5e308, 1.5e308)), Vec2(2.5, 0.5), 2}),
+    test::CaseName());
 
 TEST(PointLocatorTest, AnEmptyOrNonConvexMapLocatesNothing) {
   const std::vector<Area> none;

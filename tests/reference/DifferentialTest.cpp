@@ -120,9 +120,12 @@ std::string logOf(Vec2 start, Vec2 goal, const PlanResult& result) {
 
 const std::uint32_t kScenarios = 2000;
 
-TEST(DifferentialTest, ProductionPlannerMatchesTheLiteralOneBitForBit) {
-  std::mt19937 pairs(7);
-  for (std::uint32_t seed = 0; seed < kScenarios; ++seed) {
+// One case per map family, so that the families run side by side.
+class DifferentialTest : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(DifferentialTest, ProductionPlannerMatchesTheLiteralOneBitForBit) {
+  std::mt19937 pairs(7 + GetParam());
+  for (std::uint32_t seed = GetParam(); seed < kScenarios; seed += reference::kFamilyCount) {
     const reference::Scenario s = reference::makeScenario(seed);
     SCOPED_TRACE("seed " + std::to_string(seed) + " (" + s.family + ")");
     const RoutePlanner production(s.areas, s.robotVelocity, s.constB);
@@ -157,7 +160,13 @@ TEST(DifferentialTest, ProductionPlannerMatchesTheLiteralOneBitForBit) {
   }
 }
 
-TEST(DifferentialTest, FamiliesReachEveryOutcome) {
+INSTANTIATE_TEST_SUITE_P(Families, DifferentialTest,
+                         ::testing::Range(std::uint32_t{0}, reference::kFamilyCount),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& family) {
+                           return reference::makeScenario(family.param).family;
+                         });
+
+TEST(MapFamiliesTest, FamiliesReachEveryOutcome) {
   // Guards the generator: the comparison above must see routes, failures and
   // NaN waypoints, not only trivial cases.
   int planned = 0, outOfArea = 0, noPath = 0, nanWaypoints = 0, longRoutes = 0;

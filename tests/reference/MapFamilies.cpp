@@ -190,6 +190,115 @@ void overlapping(Generator& g, std::vector<AreaDraft>& drafts, int count) {
   }
 }
 
+AreaDraft boxDraft(int id, double x0, double y0, double x1, double y1) {
+  AreaDraft d;
+  d.id = id;
+  d.corners = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  return d;
+}
+
+void insertAtRandom(Generator& g, std::vector<AreaDraft>& drafts, AreaDraft d) {
+  drafts.insert(drafts.begin() + g.integer(0, static_cast<int>(drafts.size())), std::move(d));
+}
+
+// Areas whose extent, area or edge products overflow: a square near the
+// ends of the double range, an outline with one such corner, and a link to
+// the square.
+void hugeAreas(Generator& g, std::vector<AreaDraft>& drafts) {
+  const double h = g.pick(std::vector<double>{1.5e308, 1e308, 1.7976931348623157e308, 1e200});
+  AreaDraft square = boxDraft(900, -h, -h, h, h);
+  square.population = g.integer(0, 3);
+  if (!drafts.empty() && g.chance(0.5)) {
+    const AreaDraft& neighbour = g.pick(drafts);
+    if (neighbour.corners.size() >= 2) {
+      square.links.emplace_back(neighbour.id,
+                                Line2::fromPoints(neighbour.corners[0], neighbour.corners[1]));
+    }
+  }
+  insertAtRandom(g, drafts, square);
+  AreaDraft spike = boxDraft(901, 0, 0, 1, 1);
+  spike.corners[2] = Vec2(h, g.chance(0.5) ? h : -h);
+  insertAtRandom(g, drafts, spike);
+}
+
+// Corners that are infinite or NaN, in some areas and some borders.
+void nonFiniteCorners(Generator& g, std::vector<AreaDraft>& drafts) {
+  const std::vector<double> values{kInf, -kInf, kNaN};
+  for (AreaDraft& d : drafts) {
+    if (!d.corners.empty() && g.chance(0.2)) {
+      Vec2& corner = d.corners[static_cast<std::size_t>(
+          g.integer(0, static_cast<int>(d.corners.size()) - 1))];
+      (g.chance(0.5) ? corner.x : corner.y) = g.pick(values);
+    }
+    if (!d.links.empty() && g.chance(0.1)) {
+      d.links.front().second.base.x = g.pick(values);
+    }
+  }
+}
+
+// One large hall beside the grid of small rooms, linked to the rooms along
+// its side: its box covers many grid cells of the point index.
+void hall(Generator& g, std::vector<AreaDraft>& drafts, int columns, int rows, double cell,
+          int idBase) {
+  const double x0 = columns * cell * 1.2;
+  const double height = rows * cell * g.uniform(0.3, 1.0);
+  AreaDraft d = boxDraft(idBase + columns * rows, x0, 0, x0 + columns * cell, height);
+  d.population = g.integer(0, 40);
+  // Only the rooms of the last column stay linked, among themselves and to
+  // the hall, which keeps the literal search over this many areas short.
+  for (AreaDraft& room : drafts) {
+    if ((room.id - idBase) % columns != columns - 1) {
+      room.links.clear();
+      continue;
+    }
+    d.links.emplace_back(room.id, Line2::fromPoints(room.corners[1], room.corners[2]));
+    room.links.emplace_back(d.id, Line2::fromPoints(room.corners[2], room.corners[1]));
+  }
+  insertAtRandom(g, drafts, d);
+}
+
+// Areas that cover the whole map, at random places in the list.
+void spanning(Generator& g, std::vector<AreaDraft>& drafts, double extent, int count) {
+  for (int k = 0; k < count; ++k) {
+    const double margin = g.uniform(0, 0.5) * extent;
+    AreaDraft d = boxDraft(2000 + k, -margin, -margin, extent + margin, extent + margin);
+    d.population = g.integer(0, 50);
+    if (!drafts.empty()) {
+      const AreaDraft& other = g.pick(drafts);
+      if (!other.corners.empty()) {
+        d.links.emplace_back(other.id, Line2::fromPoints(other.corners[0], Vec2(0, 0)));
+      }
+    }
+    insertAtRandom(g, drafts, d);
+  }
+}
+
+// Slivers and specks: areas far thinner or smaller than the map.
+void thinAndSmall(Generator& g, std::vector<AreaDraft>& drafts, double extent) {
+  const int count = g.integer(1, 8);
+  for (int k = 0; k < count; ++k) {
+    const double x = g.uniform(0, extent), y = g.uniform(0, extent);
+    const double size = extent * g.pick(std::vector<double>{1e-9, 1e-12, 1e-15, 1e-20});
+    AreaDraft d = g.chance(0.5) ? boxDraft(3000 + k, x, y, x + 0.5 * extent, y + size)
+                                : boxDraft(3000 + k, x, y, x + size, y + size);
+    insertAtRandom(g, drafts, d);
+  }
+}
+
+// Random triangles and quadrilaterals over the map: convexity decided for
+// any outline, near-degenerate ones included.
+void randomOutlines(Generator& g, std::vector<AreaDraft>& drafts, double extent) {
+  for (int k = 0; k < 30; ++k) {
+    AreaDraft d;
+    d.id = 4000 + k;
+    const int corners = g.integer(3, 4);
+    for (int c = 0; c < corners; ++c) {
+      d.corners.emplace_back(g.uniform(0, extent), g.uniform(0, extent));
+    }
+    insertAtRandom(g, drafts, d);
+  }
+}
+
 void addPoints(Generator& g, Scenario& s, double extent) {
   for (const Area& area : s.areas) {
     for (const Vec2& v : area.vertices) {
@@ -209,6 +318,8 @@ void addPoints(Generator& g, Scenario& s, double extent) {
   if (g.chance(0.2)) s.points.emplace_back(kInf, -kInf);
   if (g.chance(0.2)) s.points.emplace_back(1e300, 3);
   if (g.chance(0.2)) s.points.emplace_back(-1e18, 0.5 * extent);
+  if (g.chance(0.2)) s.points.emplace_back(-1e307, 1.5e308);
+  if (g.chance(0.2)) s.points.emplace_back(3 * extent, 0.1 * extent);
   // Keep the pair loop of the test small.
   while (s.points.size() > 40) {
     s.points.erase(s.points.begin() + g.integer(0, static_cast<int>(s.points.size()) - 1));
@@ -220,15 +331,22 @@ void addPoints(Generator& g, Scenario& s, double extent) {
 Scenario makeScenario(std::uint32_t seed) {
   Generator g(seed);
   Scenario s;
-  const int columns = g.integer(1, 8);
-  const int rows = g.integer(1, 8);
-  const double cell = g.pick(std::vector<double>{1.0, 2.5, 10.0, 0.1});
+  // Many small rooms for the hall family, so that the hall covers many index cells.
+  const bool manyRooms = seed % kFamilyCount == 11;
+  const int columns = manyRooms ? g.integer(14, 20) : g.integer(1, 8);
+  const int rows = manyRooms ? g.integer(14, 20) : g.integer(1, 8);
+  // Scales far from one metre, where products overflow or underflow, only in their own family.
+  const double cell = seed % kFamilyCount == 8
+                          ? g.pick(std::vector<double>{1e150, 1e-150, 1e300, 1e-300, 1e100, 1e-100})
+                          : g.pick(std::vector<double>{1.0, 2.5, 10.0, 0.1});
   const bool snap = g.chance(0.3);  // snapped corners make straight runs and parallel chords
+  const int idBase = g.integer(-3, 3);
+  const double extent = cell * std::max(columns, rows);
   std::vector<AreaDraft> drafts =
-      g.grid(columns, rows, cell, snap ? 0.0 : g.uniform(0, 0.2), g.integer(-3, 3), snap);
+      g.grid(columns, rows, cell, snap ? 0.0 : g.uniform(0, 0.2), idBase, snap);
   populate(g, drafts, g.chance(0.5) ? 0.0 : 0.2);
 
-  switch (seed % 8) {
+  switch (seed % kFamilyCount) {
     case 0:
       s.family = "grid";
       break;
@@ -261,17 +379,43 @@ Scenario makeScenario(std::uint32_t seed) {
       damageOutlines(g, drafts);
       overlapping(g, drafts, g.integer(0, 3));
       break;
-    default:
+    case 7:
       s.family = "populations";
       for (AreaDraft& d : drafts) {
         d.population = g.pick(std::vector<int>{0, 1, -1, 7, 1000000, -2147483647 - 1});
       }
       break;
+    case 8:
+      s.family = "scales";
+      randomOutlines(g, drafts, extent);
+      if (g.chance(0.5)) damageOutlines(g, drafts);
+      break;
+    case 9:
+      s.family = "huge";
+      hugeAreas(g, drafts);
+      break;
+    case 10:
+      s.family = "nonfinite";
+      nonFiniteCorners(g, drafts);
+      break;
+    case 11:
+      s.family = "hall";
+      hall(g, drafts, columns, rows, cell, idBase);
+      break;
+    case 12:
+      s.family = "spanning";
+      spanning(g, drafts, extent, g.integer(1, 3));
+      break;
+    default:
+      s.family = "thin";
+      thinAndSmall(g, drafts, extent);
+      break;
   }
   s.safetyRadius = g.pick(std::vector<double>{1.0, 0.0, 0.25 * cell, 5.0, 1e-9});
   s.goalHeading = g.uniform(-3, 3);
   s.areas = build(drafts);
-  addPoints(g, s, cell * std::max(columns, rows));
+  // The hall lies beside the rooms, up to 2.2 room-grid widths out.
+  addPoints(g, s, manyRooms ? 2.4 * extent : extent);
   return s;
 }
 

@@ -27,9 +27,14 @@ struct Scenario {
 // Families of maps: clean jittered grids, and grids damaged in the ways a
 // map service may damage them (duplicate and unknown ids, unmirrored and
 // repeated links, zero-length and short borders, bad outlines, overlaps,
-// odd speeds), each with points on borders, corners and centroids as well
-// as random ones. Deterministic for a given seed.
+// odd speeds), maps at scales where products overflow or underflow, areas
+// with huge or non-finite corners, a hall beside many small rooms, areas
+// spanning the whole map, slivers and specks; each with points on borders,
+// corners and centroids as well as random ones. Deterministic for a given
+// seed.
+// The family is seed % kFamilyCount.
 Scenario makeScenario(std::uint32_t seed);
+constexpr std::uint32_t kFamilyCount = 14;
 
 }  // namespace reference
 }  // namespace itinerix

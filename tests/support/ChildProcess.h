@@ -52,6 +52,7 @@ class ChildProcess {
   int waitForExit(Seconds bound);
   // SIGTERM, then SIGKILL after bound; the wait status.
   int stop(Seconds bound);
+  pid_t pid() const { return m_pid; }
 
  private:
   bool reap();

@@ -26,6 +26,13 @@ struct SyntaxError {
 std::string joinKey(const std::string& path, const std::string& key);
 std::string joinIndex(const std::string& path, std::size_t index);
 
+// A value as messages name it: "an object", "the string \"1,1\"", "3.5", ...
+std::string describeJsonValue(const Json& value);
+
+// "line:column: problem" for a syntax error in text, without nlohmann's tags
+// and without its echo of the text last read.
+std::string describeSyntaxError(const std::string& text, const SyntaxError& error);
+
 // The document in file order. Throws SyntaxError, or SchemaError for a
 // duplicate key, which a parsed document could not show any more.
 Json parseJsonDocument(const std::string& text);

@@ -20,6 +20,10 @@ class MapFileError : public std::runtime_error {
 // Values are taken exactly as written: nothing is reordered, completed or fixed.
 ZUV::TimedAreaInfo loadMapFile(const std::string& path);
 
+// The file's bytes; throws MapFileError for a directory, an unreadable file
+// or one above the size limit of MapLimits.h.
+std::string readMapFileText(const std::string& path);
+
 // The same for text already in memory; sourceName stands for the file in messages.
 ZUV::TimedAreaInfo parseMapText(const std::string& text, const std::string& sourceName);
 

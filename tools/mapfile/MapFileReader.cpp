@@ -1,42 +1,16 @@
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "InputFile.h"
 #include "JsonDocument.h"
 #include "MapFile.h"
+#include "MapLimits.h"
 
 namespace itinerix {
 namespace {
-
-std::string describe(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::null:
-      return "null";
-    case Json::value_t::object:
-      return "an object";
-    case Json::value_t::array:
-      return value.empty() ? "an empty array" : "an array of " + std::to_string(value.size()) + " elements";
-    case Json::value_t::string:
-      return "the string " + value.dump();
-    case Json::value_t::boolean:
-      return value.dump();
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float:
-      return value.dump();
-    case Json::value_t::binary:
-    case Json::value_t::discarded:
-      break;
-  }
-  return value.type_name();
-}
 
 // Where a value sits in the document, formatted only when a message needs it:
 // a chain of parents, each adding a key or an index.
@@ -71,7 +45,7 @@ class ObjectReader {
                std::initializer_list<const char*> optional = {})
       : value_(value), path_(path) {
     if (!value.is_object()) {
-      fail(path_, "expected an object, got " + describe(value));
+      fail(path_, "expected an object, got " + describeJsonValue(value));
     }
     for (const auto& member : value.items()) {
       if (!isOneOf(member.key(), required) && !isOneOf(member.key(), optional)) {
@@ -106,17 +80,21 @@ class ObjectReader {
 template <typename Integer>
 Integer readInteger(const Json& value, const JsonPath& path, const char* range) {
   if (!value.is_number_integer()) {
-    fail(path, "expected an integer, got " + describe(value));
+    fail(path, "expected an integer, got " + describeJsonValue(value));
   }
   const bool fits = value.is_number_unsigned()
-                        ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<Integer>::max())
-                        : value.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<Integer>::min()) &&
-                              value.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<Integer>::max());
+                        ? value.get<std::uint64_t>() <=
+                              static_cast<std::uint64_t>(std::numeric_limits<Integer>::max())
+                        : value.get<std::int64_t>() >=
+                                  static_cast<std::int64_t>(std::numeric_limits<Integer>::min()) &&
+                              value.get<std::int64_t>() <=
+                                  static_cast<std::int64_t>(std::numeric_limits<Integer>::max());
   if (!fits) {
     fail(path, value.dump() + " does not fit " + range);
   }
-  return static_cast<Integer>(value.is_number_unsigned() ? static_cast<std::int64_t>(value.get<std::uint64_t>())
-                                                         : value.get<std::int64_t>());
+  return static_cast<Integer>(value.is_number_unsigned()
+                                  ? static_cast<std::int64_t>(value.get<std::uint64_t>())
+                                  : value.get<std::int64_t>());
 }
 
 CORBA::Long readLong(const ObjectReader& object, const char* key) {
@@ -124,7 +102,8 @@ CORBA::Long readLong(const ObjectReader& object, const char* key) {
 }
 
 CORBA::ULong readULong(const ObjectReader& object, const char* key) {
-  return readInteger<CORBA::ULong>(object.at(key), JsonPath(object.path(), key), "a 32-bit unsigned long");
+  return readInteger<CORBA::ULong>(object.at(key), JsonPath(object.path(), key),
+                                   "a 32-bit unsigned long");
 }
 
 // Non-finite coordinates have no JSON number form; these strings stand for them.
@@ -144,12 +123,13 @@ double readCoordinate(const Json& value, const JsonPath& path) {
       return -std::numeric_limits<double>::infinity();
     }
   }
-  fail(path, "expected a number or one of \"nan\", \"inf\", \"-inf\", got " + describe(value));
+  fail(path,
+       "expected a number or one of \"nan\", \"inf\", \"-inf\", got " + describeJsonValue(value));
 }
 
 RTC::Point2D readPoint(const Json& value, const JsonPath& path) {
   if (!value.is_array() || value.size() != 2) {
-    fail(path, "expected [x, y], got " + describe(value));
+    fail(path, "expected [x, y], got " + describeJsonValue(value));
   }
   RTC::Point2D point;
   point.x = readCoordinate(value[0], JsonPath(path, std::size_t{0}));
@@ -161,9 +141,15 @@ RTC::Point2D readPoint(const ObjectReader& object, const char* key) {
   return readPoint(object.at(key), JsonPath(object.path(), key));
 }
 
-const Json& readArray(const Json& value, const JsonPath& path) {
+// what names the elements in the message for more than limit of them.
+const Json& readArray(const Json& value, const JsonPath& path, const char* what,
+                      std::size_t limit) {
   if (!value.is_array()) {
-    fail(path, "expected an array, got " + describe(value));
+    fail(path, "expected an array, got " + describeJsonValue(value));
+  }
+  if (value.size() > limit) {
+    fail(path,
+         std::to_string(value.size()) + " " + what + " (at most " + std::to_string(limit) + ")");
   }
   return value;
 }
@@ -183,14 +169,15 @@ void readArea(const Json& value, const JsonPath& path, ZUV::AreaInfo& area) {
   area.population = readLong(object, "population");
 
   const JsonPath vertexesPath(path, "vertexes");
-  const Json& vertexes = readArray(object.at("vertexes"), vertexesPath);
+  const Json& vertexes =
+      readArray(object.at("vertexes"), vertexesPath, "vertexes", kMaxVertexesPerArea);
   area.vertexes.length(static_cast<CORBA::ULong>(vertexes.size()));
   for (std::size_t j = 0; j < vertexes.size(); ++j) {
     area.vertexes[static_cast<CORBA::ULong>(j)] = readPoint(vertexes[j], JsonPath(vertexesPath, j));
   }
 
   const JsonPath linksPath(path, "links");
-  const Json& links = readArray(object.at("links"), linksPath);
+  const Json& links = readArray(object.at("links"), linksPath, "links", kMaxLinksPerArea);
   area.links.length(static_cast<CORBA::ULong>(links.size()));
   for (std::size_t k = 0; k < links.size(); ++k) {
     area.links[static_cast<CORBA::ULong>(k)] = readLink(links[k], JsonPath(linksPath, k));
@@ -210,7 +197,7 @@ ZUV::TimedAreaInfo readMap(const Json& document) {
     map.tm.nsec = readULong(tm, "nsec");
   }
   const JsonPath areasPath(top, "areas");
-  const Json& areas = readArray(root.at("areas"), areasPath);
+  const Json& areas = readArray(root.at("areas"), areasPath, "areas", kMaxAreas);
   map.data.length(static_cast<CORBA::ULong>(areas.size()));
   for (std::size_t i = 0; i < areas.size(); ++i) {
     readArea(areas[i], JsonPath(areasPath, i), map.data[static_cast<CORBA::ULong>(i)]);
@@ -218,69 +205,29 @@ ZUV::TimedAreaInfo readMap(const Json& document) {
   return map;
 }
 
-// nlohmann's syntax messages read "[json.exception.parse_error.101] parse
-// error at line L, column C: syntax error while parsing value - <what>[; last
-// read: '<text>'][; expected <token>]"; keep "syntax error: <what>" and the
-// expectation (the text last read repeats the file with its control
-// characters escaped). Other messages, such as "[json.exception.out_of_range.406]
-// number overflow parsing '1e400'", lose only their tag.
-std::string syntaxProblem(const std::string& message) {
-  const std::size_t dash = message.find(" - ");
-  if (dash == std::string::npos) {
-    const std::size_t tagEnd = message.find("] ");
-    return tagEnd == std::string::npos ? message : message.substr(tagEnd + 2);
-  }
-  std::string problem = "syntax error: " + message.substr(dash + 3);
-  const std::string lastRead = "; last read: '";
-  const std::size_t start = problem.find(lastRead);
-  if (start != std::string::npos) {
-    const std::size_t end = problem.find("'; ", start + lastRead.size());
-    problem.erase(start, end == std::string::npos ? std::string::npos : end + 1 - start);
-  }
-  return problem;
-}
-
-// byte is the 1-based offset of the character at which parsing stopped.
-std::string lineAndColumn(const std::string& text, std::size_t byte) {
-  const std::size_t offset = byte == 0 ? 0 : std::min(byte - 1, text.size());
-  std::size_t line = 1;
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  }
-  return std::to_string(line) + ":" + std::to_string(offset - lineStart + 1);
-}
-
 }  // namespace
 
 ZUV::TimedAreaInfo parseMapText(const std::string& text, const std::string& sourceName) {
+  if (text.size() > kMaxMapFileBytes) {
+    throw MapFileError(sourceName + ": larger than " + std::to_string(kMaxMapFileBytes >> 20) +
+                       " MiB");
+  }
   try {
     return readMap(parseJsonDocument(text));
   } catch (const SchemaError& e) {
-    throw MapFileError(sourceName + ": " + (e.path.empty() ? "top level" : e.path) + ": " + e.problem);
+    throw MapFileError(sourceName + ": " + (e.path.empty() ? "top level" : e.path) + ": " +
+                       e.problem);
   } catch (const SyntaxError& e) {
-    throw MapFileError(sourceName + ":" + lineAndColumn(text, e.byte) + ": " + syntaxProblem(e.message));
+    throw MapFileError(sourceName + ":" + describeSyntaxError(text, e));
   }
 }
 
+std::string readMapFileText(const std::string& path) {
+  return readInputFile(path, kMaxMapFileBytes);
+}
+
 ZUV::TimedAreaInfo loadMapFile(const std::string& path) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
-    throw MapFileError(path + ": cannot read: is a directory");
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw MapFileError(path + ": cannot open: " + std::strerror(errno));
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    throw MapFileError(path + ": cannot read: " + std::strerror(errno));
-  }
-  return parseMapText(text.str(), path);
+  return parseMapText(readMapFileText(path), path);
 }
 
 }  // namespace itinerix

@@ -1,5 +1,6 @@
 #include "AreaMapServer.h"
 
+#include <malloc.h>
 #include <omniORB4/CORBA.h>
 
 #include <iostream>
@@ -8,13 +9,6 @@ namespace itinerix {
 namespace {
 
 const char* const kLogPrefix = "AreaMapServer: ";
-
-// Octets of the map in a reply body; the GIOP header adds a few more.
-size_t replySize(const ZUV::TimedAreaInfo& map) {
-  cdrCountingStream counter(nullptr, nullptr);
-  map >>= counter;
-  return counter.total();
-}
 
 std::chrono::steady_clock::duration secondsOf(double seconds) {
   return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -57,7 +51,16 @@ RTC::ReturnCode_t AreaMapServer::onExecute(RTC::UniqueId) {
 }
 
 bool AreaMapServer::refresh() {
-  const MapCheck check = m_watcher.check(m_map_file);
+  if (report(m_watcher.check(m_map_file)) == MapCheckOutcome::Loaded) {
+    // The file's parse and the map it gave are gone, only the prepared reply
+    // stays: their pages go back to the system instead of staying with the
+    // process for good.
+    malloc_trim(0);
+  }
+  return m_AreaInfoService.reply() != nullptr;
+}
+
+MapCheckOutcome AreaMapServer::report(const MapCheck& check) {
   switch (check.outcome) {
     case MapCheckOutcome::Unchanged:
       break;
@@ -65,13 +68,13 @@ bool AreaMapServer::refresh() {
       for (const std::string& warning : check.warnings) {
         std::cerr << kLogPrefix << m_map_file << ": warning: " << warning << std::endl;
       }
-      m_AreaInfoService.setMap(check.map);
+      m_AreaInfoService.setMap(*check.map);
       m_servedFile = m_map_file;
       std::cerr << kLogPrefix << "serving " << m_map_file << ": " << check.map->data.length()
                 << " areas, " << check.warnings.size()
                 << (check.warnings.size() == 1 ? " warning" : " warnings") << std::endl;
       // Only this side can name the cause: a client just sees the reply fail.
-      const size_t bytes = replySize(*check.map);
+      const size_t bytes = m_AreaInfoService.reply()->size();
       if (bytes > omniORB::giopMaxMsgSize()) {
         std::cerr << kLogPrefix << m_map_file << ": warning: the reply of " << bytes
                   << " bytes exceeds this process's message limit of " << omniORB::giopMaxMsgSize()
@@ -81,10 +84,10 @@ bool AreaMapServer::refresh() {
       break;
     }
     case MapCheckOutcome::Failed: {
-      const auto served = m_AreaInfoService.map();
+      const auto served = m_AreaInfoService.reply();
       std::cerr << kLogPrefix << check.error;
       if (served) {
-        std::cerr << "; still serving the last good map (" << served->data.length()
+        std::cerr << "; still serving the last good map (" << served->areaCount()
                   << " areas from " << m_servedFile << ")" << std::endl;
       } else {
         std::cerr << "; no map to serve" << std::endl;
@@ -92,7 +95,7 @@ bool AreaMapServer::refresh() {
       break;
     }
   }
-  return m_AreaInfoService.map() != nullptr;
+  return check.outcome;
 }
 
 }  // namespace itinerix

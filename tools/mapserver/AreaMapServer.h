@@ -36,6 +36,8 @@ class AreaMapServer : public RTC::DataFlowComponentBase {
  private:
   // Checks the file now and logs the outcome; true when a map is being served.
   bool refresh();
+  // Serves a loaded map and logs the outcome of a check.
+  MapCheckOutcome report(const MapCheck& check);
 
   std::string m_map_file;
   double m_reload_interval = 1.0;

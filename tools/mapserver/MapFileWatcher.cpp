@@ -2,10 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <functional>
 
 #include "MapFile.h"
 #include "MapWarnings.h"
@@ -21,24 +19,13 @@ bool sameTime(const timespec& a, const timespec& b) {
 
 // The file's bytes, or false with the reason in error.
 bool readWhole(const std::string& path, std::string& text, std::string& error) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    error = path + ": cannot read: is a directory";
+  try {
+    text = readMapFileText(path);
+    return true;
+  } catch (const MapFileError& e) {
+    error = e.what();
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open: " + std::strerror(errno);
-    return false;
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) {
-    error = path + ": cannot read: " + std::strerror(errno);
-    return false;
-  }
-  text = bytes.str();
-  return true;
 }
 
 }  // namespace
@@ -57,6 +44,22 @@ const char* toString(MapCheckOutcome outcome) {
 
 std::ostream& operator<<(std::ostream& os, MapCheckOutcome outcome) {
   return os << toString(outcome);
+}
+
+// Two independent 64-bit hashes and the length: an accidental change that
+// keeps all three is out of reach, and a large map's text is not kept twice.
+MapFileWatcher::Digest MapFileWatcher::Digest::of(const std::string& text) {
+  Digest digest;
+  digest.size = text.size();
+  std::uint64_t fnv = 14695981039346656037ull;
+  for (const unsigned char c : text) fnv = (fnv ^ c) * 1099511628211ull;
+  digest.fnv = fnv;
+  digest.murmur = std::hash<std::string>()(text);
+  return digest;
+}
+
+bool MapFileWatcher::Digest::operator==(const Digest& other) const {
+  return size == other.size && fnv == other.fnv && murmur == other.murmur;
 }
 
 bool MapFileWatcher::FileIdentity::operator==(const FileIdentity& other) const {
@@ -105,7 +108,8 @@ MapCheck MapFileWatcher::check(const std::string& path) {
   std::string readError;
   const bool readable = readWhole(path, text, readError);
   const bool sameOutcome =
-      samePath && readable == m_readable && (readable ? text == m_text : readError == m_readError);
+      samePath && readable == m_readable &&
+      (readable ? Digest::of(text) == m_digest : readError == m_readError);
   m_checked = true;
   m_path = path;
   m_identity = identity;
@@ -113,14 +117,14 @@ MapCheck MapFileWatcher::check(const std::string& path) {
   m_readError = readError;
   if (sameOutcome) return result;
   if (!readable) {
-    m_text.clear();
+    m_digest = Digest();
     result.outcome = MapCheckOutcome::Failed;
     result.error = readError;
     return result;
   }
-  m_text = std::move(text);
+  m_digest = Digest::of(text);
   try {
-    auto map = std::make_shared<const ZUV::TimedAreaInfo>(parseMapText(m_text, path));
+    auto map = std::make_shared<const ZUV::TimedAreaInfo>(parseMapText(text, path));
     result.warnings = mapWarnings(*map);
     result.map = std::move(map);
     result.outcome = MapCheckOutcome::Loaded;

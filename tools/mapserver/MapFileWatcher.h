@@ -1,7 +1,8 @@
 // Decides when a map file has to be read again and reads it. The file's
 // identity (device, inode, size, modification and status-change times) is
 // the cheap test; the bytes decide: a file whose bytes equal those of the
-// last attempt is Unchanged, whatever its time stamps. A file modified
+// last attempt (by length and two hashes, so the text is not kept) is
+// Unchanged, whatever its time stamps. A file modified
 // within the last two seconds is read again at the next check, because a
 // rewrite inside one time-stamp tick can keep its identity. A file that
 // stays the same - good, broken or missing - is reported once.
@@ -10,6 +11,8 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <ostream>
@@ -48,6 +51,14 @@ class MapFileWatcher {
     timespec changed{};
     bool operator==(const FileIdentity& other) const;
   };
+  // What stands for the bytes of the last readable attempt.
+  struct Digest {
+    std::size_t size = 0;
+    std::uint64_t fnv = 0;
+    std::size_t murmur = 0;
+    static Digest of(const std::string& text);
+    bool operator==(const Digest& other) const;
+  };
   static FileIdentity identityOf(const std::string& path);
   static bool recentlyModified(const FileIdentity& identity);
 
@@ -56,7 +67,7 @@ class MapFileWatcher {
   FileIdentity m_identity;
   // The outcome of the last attempt, repeated as Unchanged while it holds.
   bool m_readable = false;
-  std::string m_text;
+  Digest m_digest;
   std::string m_readError;
 };
 

@@ -124,14 +124,20 @@ void runDisconnect(Session& session, const Arguments& args) {
     const RTC::ConnectorProfile& connector = connectors[i];
     if (!CORBA::is_nil(other) && !guarded(what, [&] { return involves(connector, other.in()); }))
       continue;
-    const RTC::ReturnCode_t result =
-        guarded(what, [&] { return a.port.ref->disconnect(connector.connector_id.in()); });
-    if (result != RTC::RTC_OK) {
-      throw RtctlError(ExitStatus::Failed, what + ": connection " +
-                                               std::string(connector.connector_id.in()) +
+    const char* id = connector.connector_id.in();
+    const RTC::ReturnCode_t result = guarded(what, [&] { return a.port.ref->disconnect(id); });
+    // A peer that cannot be told any more does not keep the connection:
+    // what counts is that this side has let it go.
+    const bool released = result == RTC::RTC_OK || !guarded(what, [&] {
+      RTC::ConnectorProfile_var left = a.port.ref->get_connector_profile(id);
+      return std::string(left->connector_id.in()) == id;
+    });
+    if (!released) {
+      throw RtctlError(ExitStatus::Failed, what + ": connection " + std::string(id) +
                                                " failed: " + returnCodeText(result));
     }
-    std::cout << "disconnected " << connector.connector_id.in() << std::endl;
+    std::cout << "disconnected " << id
+              << (result == RTC::RTC_OK ? "" : " (the peer could not be told)") << std::endl;
     ++removed;
   }
   if (removed == 0) {

@@ -9,6 +9,7 @@
 #include "RtctlError.h"
 #include "Session.h"
 #include "StopSignal.h"
+#include "TlsOptions.h"
 #include "Usage.h"
 
 namespace {
@@ -34,6 +35,15 @@ CommandLine parseCommandLine(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       line.help = true;
       return line;
+    }
+    if (arg == "-f" || arg == "-o") {
+      if (i + 1 >= argc) throw RtctlError(ExitStatus::Usage, arg + " needs a value");
+      if (arg == "-f") {
+        rtctl::addTlsSettingsFromFile(argv[++i], line.options.tls);
+      } else {
+        rtctl::addTlsSetting(argv[++i], line.options.tls);
+      }
+      continue;
     }
     if (arg.rfind("--", 0) != 0) break;
     if (arg != "--ns" && arg != "--endpoint" && arg != "--timeout") {

@@ -20,7 +20,7 @@ std::string milliseconds(double seconds) {
 Session::Session(const SessionOptions& options) : m_options(options) {
   // No rtc.conf of the working directory: the tool registers nothing, runs
   // no component and must not inherit a component's settings.
-  const std::vector<std::string> settings = {
+  std::vector<std::string> settings = {
       "naming.enable: NO",
       "manager.corba_servant: NO",
       "manager.shutdown_on_nortcs: NO",
@@ -30,7 +30,9 @@ Session::Session(const SessionOptions& options) : m_options(options) {
       // Every remote call is bounded, so that a hung peer cannot hang the tool.
       "corba.args: -ORBclientCallTimeOutPeriod " + milliseconds(options.callTimeout) +
           " -ORBgiopMaxMsgSize 67108864",
+      "corba.nameservers: " + options.nameServer,
   };
+  settings.insert(settings.end(), options.tls.begin(), options.tls.end());
   // A file that cannot exist, and -i to accept that: no configuration file.
   std::vector<std::string> args = {"rtctl", "-i", "-f", "/dev/null/rtctl.conf"};
   for (const std::string& setting : settings) {

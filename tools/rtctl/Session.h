@@ -21,6 +21,7 @@ struct SessionOptions {
   std::string nameServer = "127.0.0.1:2809";
   std::string endpoint = "127.0.0.1";  // where the local ports listen
   double callTimeout = 10.0;           // seconds per remote call
+  std::vector<std::string> tls;        // "corba.ssl.KEY: VALUE" settings (TLS mode)
 };
 
 struct ResolvedComponent {

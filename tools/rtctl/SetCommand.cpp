@@ -1,51 +1,56 @@
 #include <iostream>
 
+#include "ActiveSet.h"
 #include "Commands.h"
 #include "CorbaFailure.h"
 #include "RemoteComponent.h"
 #include "RtctlError.h"
 
 namespace rtctl {
+namespace {
 
-// As rtconf set: the whole set goes back with one value replaced, and the
-// set is activated again when it is the active one (values reach the
-// component at its next update point).
-void runSet(Session& session, const Arguments& args) {
-  Arguments positional;
-  std::string setName;
+struct SetRequest {
+  Arguments positional;  // COMP [PARAM VALUE]
+  std::string setName;   // --set; empty: the active set
+  std::string activate;  // --activate; empty: none
+};
+
+SetRequest parseSetRequest(const Arguments& args) {
+  SetRequest request;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--set") {
-      if (i + 1 >= args.size()) throw RtctlError(ExitStatus::Usage, "set: --set needs a set name");
-      setName = args[++i];
+    if (args[i] == "--set" || args[i] == "--activate") {
+      if (i + 1 >= args.size())
+        throw RtctlError(ExitStatus::Usage, "set: " + args[i] + " needs a set name");
+      (args[i] == "--set" ? request.setName : request.activate) = args[i + 1];
+      ++i;
     } else {
-      positional.push_back(args[i]);
+      request.positional.push_back(args[i]);
     }
   }
-  requireCount("set", positional, 3, 3);
-  const ResolvedComponent component = session.resolve(parseAddress(positional[0]));
-  const std::string& parameter = positional[1];
-  const std::string& value = positional[2];
-  const SDOPackage::Configuration_var configuration =
-      guarded(component.path, [&] { return component.object->get_configuration(); });
-  std::string active;
+  // COMP PARAM VALUE [--set SET] [--activate SET], or COMP --activate SET.
+  const bool switchOnly = request.positional.size() == 1 && !request.activate.empty();
+  if (switchOnly && !request.setName.empty())
+    throw RtctlError(ExitStatus::Usage, "set: --set needs PARAM VALUE (see rtctl --help)");
+  if (!switchOnly) requireCount("set", request.positional, 3, 3);
+  return request;
+}
+
+SDOPackage::ConfigurationSet* fetchSet(SDOPackage::Configuration_ptr configuration,
+                                       const std::string& path, const std::string& setName) {
   try {
-    SDOPackage::ConfigurationSet_var set = configuration->get_active_configuration_set();
-    active = set->id.in();
-  } catch (const SDOPackage::NotAvailable&) {
-    // None active: only an explicit --set can be changed.
-  } catch (const CORBA::Exception& e) {
-    throw RtctlError(ExitStatus::Unreachable, component.path + ": " + describe(e));
-  }
-  if (setName.empty()) setName = active.empty() ? "default" : active;
-  SDOPackage::ConfigurationSet_var set;
-  try {
-    set = configuration->get_configuration_set(setName.c_str());
+    return configuration->get_configuration_set(setName.c_str());
   } catch (const CORBA::UserException&) {
-    throw RtctlError(ExitStatus::NotFound,
-                     component.path + " has no configuration set \"" + setName + "\"");
+    throw RtctlError(ExitStatus::NotFound, path + " has no configuration set \"" + setName + "\"");
   } catch (const CORBA::Exception& e) {
-    throw RtctlError(ExitStatus::Unreachable, component.path + ": " + describe(e));
+    throw RtctlError(ExitStatus::Unreachable, path + ": " + describe(e));
   }
+}
+
+// As rtconf set: the whole set goes back with one value replaced.
+void storeValue(SDOPackage::Configuration_ptr configuration, const std::string& path,
+                const std::string& setName, const std::string& parameter,
+                const std::string& value) {
+  SDOPackage::ConfigurationSet_var set = fetchSet(configuration, path, setName);
   std::string names;
   bool found = false;
   for (CORBA::ULong i = 0; i < set->configuration_data.length(); ++i) {
@@ -57,18 +62,45 @@ void runSet(Session& session, const Arguments& args) {
   }
   if (!found) {
     throw RtctlError(ExitStatus::NotFound,
-                     component.path + ": set \"" + setName + "\" has no parameter \"" + parameter +
+                     path + ": set \"" + setName + "\" has no parameter \"" + parameter +
                          "\" (parameters: " + (names.empty() ? "none" : names) + ")");
   }
-  const std::string what = component.path + ": storing " + setName + "." + parameter;
-  if (!guarded(what, [&] { return configuration->set_configuration_set_values(set.in()); })) {
+  const std::string what = path + ": storing " + setName + "." + parameter;
+  if (!guarded(what, [&] { return configuration->set_configuration_set_values(set.in()); }))
     throw RtctlError(ExitStatus::Failed, what + " was refused");
+}
+
+}  // namespace
+
+// Values reach the component at its next update point. The set that was
+// active stays active: it is activated again when it is the set written (as
+// rtconf does), and also when the component dropped it because another set
+// was written (OpenRTM-aist components do).
+void runSet(Session& session, const Arguments& args) {
+  const SetRequest request = parseSetRequest(args);
+  const ResolvedComponent component = session.resolve(parseAddress(request.positional[0]));
+  const SDOPackage::Configuration_var configuration =
+      guarded(component.path, [&] { return component.object->get_configuration(); });
+  if (request.positional.size() == 3) {
+    const std::string& parameter = request.positional[1];
+    const std::string& value = request.positional[2];
+    const std::string activeBefore = activeSetId(configuration.in(), component.path);
+    std::string setName = request.setName;
+    if (setName.empty()) setName = activeBefore.empty() ? "default" : activeBefore;
+    storeValue(configuration.in(), component.path, setName, parameter, value);
+    if (request.activate.empty() && !activeBefore.empty() &&
+        (setName == activeBefore || activeSetId(configuration.in(), component.path).empty())) {
+      activateSet(configuration.in(), component.path, activeBefore);
+    }
+    std::cout << component.path << ": " << setName << "." << parameter << " = " << value << "\n";
   }
-  if (setName == active &&
-      !guarded(what, [&] { return configuration->activate_configuration_set(setName.c_str()); })) {
-    throw RtctlError(ExitStatus::Failed, what + ": activating the set was refused");
+  if (!request.activate.empty()) {
+    SDOPackage::ConfigurationSet_var known =
+        fetchSet(configuration.in(), component.path, request.activate);
+    activateSet(configuration.in(), component.path, request.activate);
   }
-  std::cout << component.path << ": " << setName << "." << parameter << " = " << value << std::endl;
+  std::cout << component.path << ": "
+            << activeSetLine(activeSetId(configuration.in(), component.path)) << std::endl;
 }
 
 }  // namespace rtctl

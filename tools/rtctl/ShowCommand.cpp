@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "ActiveSet.h"
 #include "Commands.h"
 #include "CorbaFailure.h"
 #include "RemoteComponent.h"
@@ -67,16 +68,7 @@ void showPorts(const ResolvedComponent& component, bool withConnections) {
 void showConfiguration(const ResolvedComponent& component) {
   const SDOPackage::Configuration_var configuration =
       guarded(component.path, [&] { return component.object->get_configuration(); });
-  std::string active;
-  try {
-    SDOPackage::ConfigurationSet_var set = configuration->get_active_configuration_set();
-    active = set->id.in();
-  } catch (const SDOPackage::NotAvailable&) {
-    // No set is active right after values were stored without activation.
-  } catch (const CORBA::Exception& e) {
-    throw RtctlError(ExitStatus::Unreachable,
-                     component.path + ": reading the configuration: " + describe(e));
-  }
+  const std::string active = activeSetId(configuration.in(), component.path);
   SDOPackage::ConfigurationSetList_var sets =
       guarded(component.path, [&] { return configuration->get_configuration_sets(); });
   std::cout << "configuration (active set: " << (active.empty() ? "none" : active) << "):\n";

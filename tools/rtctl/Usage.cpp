@@ -3,7 +3,8 @@
 namespace rtctl {
 
 const char* const kUsage =
-    R"(usage: rtctl [--ns HOST:PORT] [--endpoint HOST] [--timeout SECONDS] COMMAND ARGS...
+    R"(usage: rtctl [--ns HOST:PORT] [--endpoint HOST] [--timeout SECONDS] [-f FILE] [-o SETTING]
+             COMMAND ARGS...
 Operates RT-components registered in a CORBA naming service.
 
 Commands:
@@ -18,7 +19,11 @@ Commands:
   activate COMP | deactivate COMP | reset COMP
                                      change the state in the first execution context and wait
                                      until it is reached
-  set COMP PARAM VALUE [--set SET]   change one configuration value (default: the active set)
+  set COMP PARAM VALUE [--set SET] [--activate SET]
+                                     change one configuration value in SET (default: the
+                                     active set); the active set stays active unless
+                                     --activate names another; says which set is active
+  set COMP --activate SET            make SET the active configuration set
   send-start COMP[:PORT] X,Y[,H] [--hold SECONDS]
                                      write one TimedPose2D (default port "start")
   send-goal COMP[:PORT] X,Y[,H] [X,Y[,H] ...] | --empty [--hold SECONDS]
@@ -40,6 +45,11 @@ Options:
   --ns HOST:PORT       naming service (default 127.0.0.1:2809, or $RTCTL_NS)
   --endpoint HOST      address where send-* and watch listen for the component (default 127.0.0.1)
   --timeout SECONDS    limit for each remote call and state change (default 10)
+  -f FILE              TLS mode with the corba.ssl.* settings of FILE (a component's
+                       rtc.conf serves; its other lines are ignored)
+  -o "corba.ssl.KEY: VALUE"
+                       one TLS setting (repeatable); a key password belongs in the file
+                       that corba.ssl.key_file_password_file names, not on a command line
   --help               this text
 
 Exit status: 0 done, 1 refused or not completed, 2 bad command line, 3 unknown component,

@@ -8,12 +8,15 @@
 namespace itinerix {
 namespace e2e {
 
-RTC::Manager& startPeerManager() {
+RTC::Manager& startPeerManager(const std::string& extraOrbArgs) {
   std::vector<std::string> args = {"e2e", "-i", "-f", "/dev/null/e2e.conf"};
-  for (const char* setting :
-       {"naming.enable: NO", "manager.corba_servant: NO", "manager.shutdown_on_nortcs: NO",
-        "timer.enable: NO", "logger.log_level: ERROR", "corba.endpoints: 127.0.0.1",
-        "corba.args: -ORBclientCallTimeOutPeriod 30000 -ORBgiopMaxMsgSize 67108864"}) {
+  const std::string orbArgs =
+      "corba.args: -ORBclientCallTimeOutPeriod 30000 -ORBgiopMaxMsgSize 67108864 " + extraOrbArgs;
+  for (const std::string& setting :
+       {std::string("naming.enable: NO"), std::string("manager.corba_servant: NO"),
+        std::string("manager.shutdown_on_nortcs: NO"), std::string("timer.enable: NO"),
+        std::string("logger.log_level: ERROR"), std::string("corba.endpoints: 127.0.0.1"),
+        orbArgs}) {
     args.push_back("-o");
     args.push_back(setting);
   }

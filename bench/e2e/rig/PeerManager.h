@@ -5,14 +5,17 @@
 
 #include <rtm/Manager.h>
 
+#include <string>
+
 namespace itinerix {
 namespace e2e {
 
 // Initialises and activates the process's manager (once per process); its
 // ORB runs on its own threads. Replies up to the shipped message size are
 // accepted, every remote call is bounded by 30 s. std::runtime_error when
-// the middleware does not start.
-RTC::Manager& startPeerManager();
+// the middleware does not start. extraOrbArgs go to the ORB after those
+// (the first call's count).
+RTC::Manager& startPeerManager(const std::string& extraOrbArgs = "");
 
 }  // namespace e2e
 }  // namespace itinerix

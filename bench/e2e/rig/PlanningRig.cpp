@@ -32,7 +32,9 @@ std::vector<std::string> mapServerSettings(const RigSettings& settings) {
   std::vector<std::string> result = {
       "MapServer.AreaMapServer.conf.default.map_file: " + settings.mapFile,
       // The file does not change during a run.
-      "MapServer.AreaMapServer.conf.default.reload_interval: 0"};
+      "MapServer.AreaMapServer.conf.default.reload_interval: 0",
+      // The rig connects the service itself and uses no naming service.
+      "manager.components.preconnect:"};
   result.insert(result.end(), settings.mapServerOverrides.begin(),
                 settings.mapServerOverrides.end());
   return result;

@@ -82,6 +82,8 @@ class ConfigAdmin {
 
   bool isExist(const char* param_name) const;
   bool isChanged() const;
+  // Always true: one set is active from the start, and writing values into a
+  // set never deactivates it.
   bool isActive() const;
   std::string getActiveId() const;
   bool haveConfig(const char* config_id) const;
@@ -94,8 +96,9 @@ class ConfigAdmin {
   coil::Properties getActiveConfigurationSet() const;
 
   // Merges the leaves of config_set into the set named config_set.getName(),
-  // creating it; clears the active flag until the next activation. False for
-  // an empty id.
+  // creating it. The active set stays the active one; when it is the set
+  // written, its new values are applied at the next update. False for an
+  // empty id.
   bool setConfigurationSetValues(const coil::Properties& config_set);
   // False when the id exists already or is empty.
   bool addConfigurationSet(const coil::Properties& configuration_set);
@@ -117,7 +120,6 @@ class ConfigAdmin {
   coil::Properties m_sets;
   std::vector<std::unique_ptr<Binding>> m_bindings;
   std::string m_activeId;
-  bool m_active;
   bool m_changed;
 };
 

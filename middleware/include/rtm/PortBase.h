@@ -97,6 +97,9 @@ class PortBase : public virtual POA_RTC::PortService {
   void storeConnector(const ConnectorProfile& profile);
   void cleanUpFailedConnect(const ConnectorProfile& profile);
   void deactivatePortServant();
+  // Disconnects the connectors with a peer port that is gone, as OpenRTM-aist
+  // ports do before they report their connectors.
+  void dropConnectorsOfGonePeers();
 
   mutable std::mutex m_mutex;  // guards everything below; never held across a remote call
   PortProfile m_profile;

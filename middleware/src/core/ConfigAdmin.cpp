@@ -14,7 +14,7 @@ struct ConfigAdmin::Binding {
   std::string lastApplied;  // the text converted last; the same text is not converted again
 };
 
-ConfigAdmin::ConfigAdmin() : m_activeId(kDefaultSet), m_active(true), m_changed(false) {
+ConfigAdmin::ConfigAdmin() : m_activeId(kDefaultSet), m_changed(false) {
   m_sets.createNode(kDefaultSet);
 }
 
@@ -31,7 +31,7 @@ bool ConfigAdmin::addBinding(std::unique_ptr<ConfigBase> config) {
   binding.config = std::move(config);
   binding.lastApplied = binding.config->default_value;
   const coil::Properties* active = m_sets.findNode(m_activeId);
-  if (m_active && active != nullptr && active->findNode(name) != nullptr) {
+  if (active != nullptr && active->findNode(name) != nullptr) {
     const std::string value = active->getProperty(name);
     binding.config->update(value.c_str());
     binding.lastApplied = value;
@@ -45,7 +45,6 @@ void ConfigAdmin::setConfigurationSets(const coil::Properties& conf, const std::
   m_sets.createNode(kDefaultSet);
   m_activeId = active_id.empty() ? kDefaultSet : active_id;
   if (m_sets.findNode(m_activeId) == nullptr) m_sets.createNode(m_activeId);
-  m_active = true;
   m_changed = true;
 }
 
@@ -63,7 +62,7 @@ void ConfigAdmin::applySet(const coil::Properties& set, const char* only_param) 
 
 void ConfigAdmin::update() {
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (!m_changed || !m_active) return;
+  if (!m_changed) return;
   const coil::Properties* active = m_sets.findNode(m_activeId);
   if (active != nullptr) applySet(*active, nullptr);
   m_changed = false;
@@ -95,10 +94,7 @@ bool ConfigAdmin::isChanged() const {
   return m_changed;
 }
 
-bool ConfigAdmin::isActive() const {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return m_active;
-}
+bool ConfigAdmin::isActive() const { return true; }
 
 std::string ConfigAdmin::getActiveId() const {
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -134,8 +130,9 @@ bool ConfigAdmin::setConfigurationSetValues(const coil::Properties& config_set) 
   coil::Properties& set = m_sets.getNode(id);
   for (const std::string& param : config_set.propertyNames())
     set.setProperty(param, config_set.getProperty(param));
-  m_changed = true;
-  m_active = false;
+  // The active set stays active whichever set is written; new values of the
+  // active set reach the variables at the next update.
+  if (id == m_activeId) m_changed = true;
   return true;
 }
 
@@ -162,7 +159,6 @@ bool ConfigAdmin::activateConfigurationSet(const char* config_id) {
   if (config_id == nullptr || isHiddenId(config_id) || m_sets.hasKey(config_id) == nullptr)
     return false;
   m_activeId = config_id;
-  m_active = true;
   m_changed = true;
   return true;
 }

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "RateText.h"
 #include "common/ExceptionText.h"
 
 namespace RTC {
 namespace core {
 namespace {
 
-constexpr double kDefaultRate = 1000.0;
 constexpr double kDefaultTimeoutSeconds = 0.5;
 
 bool readFlag(const coil::Properties& node, const char* key, bool fallback, const Logger& rtclog) {
@@ -63,15 +63,11 @@ bool readExecutionContextSettings(const coil::Properties& exec_cxt, const Logger
     return false;
   }
 
+  // A context that cannot run at the rate asked for is not made at another.
   const std::string rateText = exec_cxt.getProperty("periodic.rate");
-  if (!rateText.empty()) {
-    double rate = 0.0;
-    if (coil::stringTo(rate, rateText.c_str()) && std::isfinite(rate) && rate > 0.0) {
-      settings.rate = rate;
-    } else {
-      RTC_WARN(("exec_cxt.periodic.rate: \"%s\" is not a positive rate in Hz; using %g",
-                rateText.c_str(), kDefaultRate));
-    }
+  if (!rateText.empty() && !parseRate(rateText, settings.rate)) {
+    RTC_ERROR(("%s", badRateText(kRateKey, rateText).c_str()));
+    return false;
   }
 
   const bool sync = readFlag(exec_cxt, "sync_transition", true, rtclog);

@@ -12,18 +12,11 @@
 #include "ModuleLoader.h"
 #include "NamingManager.h"
 #include "OrbSetup.h"
+#include "ReachabilityCheck.h"
 #include "common/ExceptionText.h"
 
 namespace RTC {
 namespace {
-
-// Each call on a name server; a dead or hung one must not stall the manager.
-constexpr unsigned long kNamingCallTimeoutMs = 3000;
-
-[[noreturn]] void fail(const std::string& program, const std::string& message) {
-  std::cerr << program << ": " << message << std::endl;
-  std::exit(EXIT_FAILURE);
-}
 
 std::string programName(int argc, char** argv) {
   if (argc < 1 || argv == nullptr || argv[0] == nullptr) return "rtm";
@@ -52,6 +45,8 @@ void Manager::Impl::start(Manager* self, const std::string& program,
   manager = self;
   config = std::move(configuration);
   core::configureLogger(config);
+  const std::string unreachable = core::loopbackEndpointWarning(config);
+  if (!unreachable.empty()) RTC_WARN(("%s", unreachable.c_str()));
 
   core::Orb started = core::startOrb(program, config);
   orb = started.orb;
@@ -76,10 +71,10 @@ Manager* Manager::init(int argc, char** argv) {
   const std::string program = programName(argc, argv);
   core::CommandLine commandLine;
   std::string error;
-  if (!core::parseCommandLine(argc, argv, commandLine, error)) fail(program, error);
+  if (!core::parseCommandLine(argc, argv, commandLine, error)) core::failStartup(program, error);
   coil::Properties config;
   std::string usedFile;
-  if (!core::loadConfig(commandLine, config, usedFile, error)) fail(program, error);
+  if (!core::loadConfig(commandLine, config, usedFile, error)) core::failStartup(program, error);
   std::unique_ptr<Manager> manager(new Manager);
   manager->m_impl->start(manager.get(), program, std::move(config));
   Logger rtclog("manager");

@@ -8,12 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <utility>
 #include <vector>
 
+#include "RateText.h"
 #include "common/InputLimits.h"
 #include "common/PropertiesText.h"
-
 #include "ports/DataTypeName.h"
 
 namespace RTC {
@@ -297,6 +298,20 @@ bool loadConfig(const CommandLine& commandLine, coil::Properties& config, std::s
     if (endpoints.empty()) endpoints = config.getProperty("corba.endpoint");
     config.setProperty("corba.endpoints", endpointsWithPort(endpoints, commandLine.port));
   }
+  // Rates of the manager's contexts and of those given per component type or
+  // instance (the "<category>.<type>." and "<instance>." prefixes).
+  const std::string rateSuffix = std::string(".") + kRateKey;
+  for (const std::string& key : config.propertyNames()) {
+    const bool rateKey = key == kRateKey || (key.size() > rateSuffix.size() &&
+                                             key.compare(key.size() - rateSuffix.size(),
+                                                         rateSuffix.size(), rateSuffix) == 0);
+    const std::string text = rateKey ? config.getProperty(key) : std::string();
+    double rate = 0.0;
+    if (!text.empty() && !parseRate(text, rate)) {
+      error = badRateText(key, text);
+      return false;
+    }
+  }
   const std::string& style = config.getProperty(ports::kDataTypeStyleKey);
   ports::DataTypeStyle parsed;
   if (!style.empty() && !ports::parseDataTypeStyle(style, parsed)) {
@@ -337,6 +352,11 @@ bool isYes(const std::string& value) {
   std::string text = value;
   coil::normalize(text);
   return text == "yes" || text == "true" || text == "on" || text == "1";
+}
+
+void failStartup(const std::string& program, const std::string& message) {
+  std::cerr << program << ": " << message << std::endl;
+  std::exit(EXIT_FAILURE);
 }
 
 }  // namespace core

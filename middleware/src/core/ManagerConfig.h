@@ -51,6 +51,10 @@ bool loadPropertiesFile(const std::string& path, coil::Properties& prop, std::st
 // the affected setting keeps its default.
 void configureLogger(const coil::Properties& config);
 
+// Ends a start-up that cannot go on: "program: message" on stderr, exit
+// status 1.
+[[noreturn]] void failStartup(const std::string& program, const std::string& message);
+
 // Whether a YES/NO style setting is YES (case-insensitive, "true", "on", "1"
 // accepted too).
 bool isYes(const std::string& value);

@@ -22,6 +22,9 @@
 
 namespace RTC {
 
+// Each call on a name server; a dead or hung one must not stall the manager.
+constexpr unsigned long kNamingCallTimeoutMs = 3000;
+
 struct Manager::Impl {
   typedef std::chrono::steady_clock Clock;
 
@@ -53,6 +56,8 @@ struct Manager::Impl {
                                   const coil::Properties& settings);
   void activateAtStartup(const std::string& instanceName);
   void connectAtStartup(const std::string& entry);
+  // A local port "<instance>.<port>" or one named by an rtcname:// address.
+  PortService_ptr portAtStartup(const std::string& name, std::string& error);
   void startManagerServant();
   void stopManagerServant();
 

@@ -8,10 +8,23 @@
 
 #include "ManagerImpl.h"
 #include "Preconnect.h"
+#include "RtcNameAddress.h"
 #include "common/ExceptionText.h"
 #include "rtm/Manager.h"
 
 namespace RTC {
+
+PortService_ptr Manager::Impl::portAtStartup(const std::string& name, std::string& error) {
+  error.clear();
+  if (core::isRtcNameAddress(name)) {
+    core::RtcNameAddress address;
+    if (!core::parseRtcNameAddress(name, address, error)) return PortService::_nil();
+    return core::resolveRtcNamePort(orb, address, kNamingCallTimeoutMs, error);
+  }
+  RTObject_impl* comp = manager->getComponent(name.substr(0, name.find('.')).c_str());
+  if (comp == nullptr) return PortService::_nil();
+  return CORBA_RTCUtil::get_port_by_name(comp->getObjRef(), name);
+}
 
 void Manager::Impl::connectAtStartup(const std::string& entry) {
   core::Preconnection connection;
@@ -23,10 +36,10 @@ void Manager::Impl::connectAtStartup(const std::string& entry) {
   RTC::PortService_var ports[2];
   const std::string* names[2] = {&connection.from, &connection.to};
   for (int i = 0; i < 2; ++i) {
-    RTObject_impl* comp = manager->getComponent(names[i]->substr(0, names[i]->find('.')).c_str());
-    if (comp != nullptr) ports[i] = CORBA_RTCUtil::get_port_by_name(comp->getObjRef(), *names[i]);
+    ports[i] = portAtStartup(*names[i], error);
     if (CORBA::is_nil(ports[i])) {
-      RTC_WARN(("manager.components.preconnect: no port %s", names[i]->c_str()));
+      RTC_WARN(("manager.components.preconnect: no port %s%s", names[i]->c_str(),
+                error.empty() ? "" : (": " + error).c_str()));
       return;
     }
   }

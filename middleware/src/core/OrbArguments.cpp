@@ -4,14 +4,22 @@
 
 #include "ManagerConfig.h"
 #include "OrbSetup.h"
+#include "TlsSettings.h"
 
 namespace RTC {
 namespace core {
 
 std::vector<std::string> orbArguments(const coil::Properties& config) {
+  // In TLS mode a host or port entry listens with TLS; only a full
+  // "giop:tcp:..." entry or an -ORBendPoint of corba.args opens plain TCP.
+  const std::string transport = tlsRequested(config) ? "giop:ssl:" : "giop:tcp:";
   std::vector<std::string> args;
+  bool endpointNamed = false;
   std::istringstream words(config.getProperty("corba.args"));
-  for (std::string word; words >> word;) args.push_back(word);
+  for (std::string word; words >> word;) {
+    if (word == "-ORBendPoint" || word == "-ORBendpoint") endpointNamed = true;
+    args.push_back(word);
+  }
 
   std::string endpoints = config.getProperty("corba.endpoints");
   if (endpoints.empty()) endpoints = config.getProperty("corba.endpoint");
@@ -19,12 +27,14 @@ std::vector<std::string> orbArguments(const coil::Properties& config) {
     if (endpoint == "all") {
       args.push_back("-ORBendPointPublish");
       args.push_back("all(addr)");
-    } else if (endpoint.compare(0, 5, "giop:") == 0) {
-      args.push_back("-ORBendPoint");
+      continue;
+    }
+    endpointNamed = true;
+    args.push_back("-ORBendPoint");
+    if (endpoint.compare(0, 5, "giop:") == 0) {
       args.push_back(endpoint);
     } else {
-      args.push_back("-ORBendPoint");
-      args.push_back("giop:tcp:" +
+      args.push_back(transport +
                      (endpoint.find(':') == std::string::npos ? endpoint + ":" : endpoint));
     }
   }
@@ -32,9 +42,15 @@ std::vector<std::string> orbArguments(const coil::Properties& config) {
   if (isYes(config.getProperty("manager.is_master"))) {
     const std::string master = config.getProperty("corba.master_manager");
     const std::string::size_type colon = master.rfind(':');
+    endpointNamed = true;
     args.push_back("-ORBendPoint");
-    args.push_back("giop:tcp::" +
+    args.push_back(transport + ":" +
                    (colon == std::string::npos ? std::string("2810") : master.substr(colon + 1)));
+  }
+  // Without an endpoint the ORB would listen in plain TCP on every interface.
+  if (tlsRequested(config) && !endpointNamed) {
+    args.push_back("-ORBendPoint");
+    args.push_back(transport + ":");
   }
   return args;
 }

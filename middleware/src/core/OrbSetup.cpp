@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "ManagerConfig.h"
+#include "TlsSettings.h"
+#include "TlsTransport.h"
 #include "common/ExceptionText.h"
 #include "common/Orb.h"
 
@@ -13,6 +16,19 @@ namespace core {
 
 Orb startOrb(const std::string& program, const coil::Properties& config) {
   Logger rtclog("manager");
+  const TlsSettings tls = readTlsSettings(config);
+  if (!tls.error.empty()) failStartup(program, tls.error);
+  if (tls.enabled) {
+    if (passwordOnCommandLine()) {
+      RTC_WARN(
+          ("corba.ssl.key_file_password on the command line is visible to every user of "
+           "this machine; name a file only its owner can read in "
+           "corba.ssl.key_file_password_file instead"));
+    }
+    prepareTls(tls);
+  } else {
+    quietenUnusedTls(config.getProperty("corba.args"));
+  }
   std::vector<std::string> storage{program};
   for (const std::string& arg : orbArguments(config)) storage.push_back(arg);
   std::vector<char*> argv;
@@ -30,11 +46,15 @@ Orb startOrb(const std::string& program, const coil::Properties& config) {
                                 config.getProperty("corba.args") + "\", corba.endpoints \"" +
                                 config.getProperty("corba.endpoints") +
                                 "\"): " + detail::describeCurrentException();
-    std::cerr << program << ": " << message << std::endl;
-    std::exit(EXIT_FAILURE);
+    failStartup(program, message);
   }
   for (int i = 1; i < argc; ++i)
     RTC_WARN(("corba.args: \"%s\" is not an ORB option; ignored", argv[i]));
+  if (tls.enabled) {
+    installTlsChecks(config.getProperty("corba.nameservers"));
+    RTC_INFO(("TLS mode: callers need a certificate of %s; this process presents %s",
+              tls.caFile.c_str(), tls.keyFile.c_str()));
+  }
   detail::setOrb(result.orb, result.poa);
   return result;
 }

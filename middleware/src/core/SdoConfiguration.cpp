@@ -100,7 +100,6 @@ CORBA::Boolean SdoConfiguration::set_configuration_set_values(
 }
 
 SDOPackage::ConfigurationSet* SdoConfiguration::get_active_configuration_set() {
-  if (!m_admin->isActive()) throw SDOPackage::NotAvailable("no configuration set is active");
   return new SDOPackage::ConfigurationSet(toConfigurationSet(m_admin->getActiveConfigurationSet()));
 }
 

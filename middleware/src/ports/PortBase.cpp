@@ -6,6 +6,7 @@
 #include "common/ExceptionText.h"
 #include "common/Orb.h"
 #include "ports/ConnectorProfileCheck.h"
+#include "ports/PeerGone.h"
 #include "ports/PortProperties.h"
 #include "ports/ReturnCodeText.h"
 #include "ports/Servant.h"
@@ -17,6 +18,10 @@ namespace {
 // Calls on other ports (the notify chains) end after this long even when a
 // peer hangs; a chain of a few ports answers in far less.
 constexpr CORBA::ULong kPeerCallTimeoutMs = 10000;
+
+// Asking whether a peer still exists; a peer that does not answer in time
+// is kept.
+constexpr CORBA::ULong kPingTimeoutMs = 2000;
 
 PortService_ptr bounded(PortService_ptr port) {
   omniORB::setClientCallTimeout(port, kPeerCallTimeoutMs);
@@ -148,9 +153,37 @@ bool PortBase::isIdle() {
   return _refcount_value() <= m_idleRefCount;
 }
 
-PortProfile* PortBase::get_port_profile() { return getPortProfile(); }
+PortProfile* PortBase::get_port_profile() {
+  dropConnectorsOfGonePeers();
+  return getPortProfile();
+}
+
+void PortBase::dropConnectorsOfGonePeers() {
+  ConnectorProfileList connectors;
+  PortService_var self;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_shutDown || CORBA::is_nil(m_objref)) return;
+    connectors = m_profile.connector_profiles;
+    self = RTC::PortService::_duplicate(m_objref);
+  }
+  for (CORBA::ULong i = 0; i < connectors.length(); ++i) {
+    const PortServiceList& ports = connectors[i].ports;
+    bool gone = false;
+    for (CORBA::ULong p = 0; p < ports.length() && !gone; ++p) {
+      if (CORBA::is_nil(ports[p]) || ports[p]->_is_equivalent(self.in())) continue;
+      omniORB::setClientCallTimeout(ports[p], kPingTimeoutMs);
+      gone = ports::peerIsGone(ports[p]);
+    }
+    if (!gone) continue;
+    RTC_WARN(("connector %s: a peer port is gone; dropping the connector",
+              connectors[i].connector_id.in()));
+    disconnect(connectors[i].connector_id.in());
+  }
+}
 
 ConnectorProfileList* PortBase::get_connector_profiles() {
+  dropConnectorsOfGonePeers();
   std::lock_guard<std::mutex> lock(m_mutex);
   return new ConnectorProfileList(m_profile.connector_profiles);
 }

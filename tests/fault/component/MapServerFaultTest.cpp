@@ -1,6 +1,7 @@
 // The area-map server killed, hung or stalled under a running ItinerixComp:
 // the component never crashes, ends the cycle with the exception logged and
-// the ERROR state, publishes nothing in that cycle, and plans again from the
+// the ERROR state, answers that cycle's goal with the empty path and
+// "Itinerix:FAILED", and plans again from the
 // next samples once the server is back and the component reset and
 // activated. A blocked cycle never blocks deactivation, exit() or SIGTERM.
 #include <signal.h>
@@ -26,12 +27,22 @@ class MapServerFault : public ComponentFault {
     EXPECT_EQ(m_peer->messages().back(), "Itinerix:SUCCESS");
   }
 
-  // After a failed cycle: nothing was published, the process lives, and
-  // reset + activate + fresh samples plan again. Returns the seconds from the
-  // reset to the new plan's status.
-  double expectRecovery(std::size_t statusesBefore) {
-    m_peer->collect();
-    EXPECT_EQ(m_peer->messages().size(), statusesBefore) << "the failed cycle published";
+  // After a failed cycle: a goal it had was answered with the empty path and
+  // the failure, the process lives, and reset + activate + fresh samples plan
+  // again. Returns the seconds from the reset to the new plan's status.
+  double expectRecovery(std::size_t statusesBefore, bool goalInFailedCycle = true) {
+    if (goalInFailedCycle) {
+      EXPECT_TRUE(m_peer->waitForMessages(statusesBefore + 1, Seconds(20)));
+      EXPECT_EQ(m_peer->messages().back(), "Itinerix:FAILED");
+      EXPECT_TRUE(!m_peer->paths().empty() && m_peer->paths().back().data.length() == 0u);
+    } else {
+      m_peer->collect();
+      const std::vector<std::string>& messages = m_peer->messages();
+      EXPECT_TRUE(messages.size() == statusesBefore ||
+                  (messages.size() == statusesBefore + 1 && messages.back() == "Itinerix:FAILED"))
+          << "the failed cycle published " << messages.back();
+    }
+    statusesBefore = m_peer->messages().size();
     EXPECT_TRUE(m_itinerix->process().running());
     const Stopwatch recovery;
     EXPECT_EQ(m_itinerix->ec()->reset_component(m_itinerix->rtc()), RTC::RTC_OK);
@@ -57,7 +68,9 @@ TEST_F(MapServerFault, KilledBetweenCyclesFailsTheNextCycleAndRecoversAfterReset
       << m_itinerix->process().error();
 
   m_server->start();
-  figure("killed between cycles: reset to plan (s)", std::to_string(expectRecovery(1)));
+  // The first cycle after the kill fails whether the samples have reached it
+  // or not.
+  figure("killed between cycles: reset to plan (s)", std::to_string(expectRecovery(1, false)));
 }
 
 TEST_F(MapServerFault, KilledInTheMiddleOfGetAreaInfoFailsTheCycleAndRecoversAfterReset) {

@@ -60,13 +60,29 @@ TEST(ConfigAdminTest, UpdateAppliesOnlyAfterAChange) {
   admin.update();
   EXPECT_FALSE(admin.isChanged());
   ASSERT_TRUE(admin.setConfigurationSetValues(oneValueSet("default", "speed", "0.8")));
-  admin.update();  // no active set until it is activated again
-  EXPECT_EQ(speed, 0.5);
-  ASSERT_TRUE(admin.activateConfigurationSet("default"));
   EXPECT_TRUE(admin.isChanged());
+  EXPECT_EQ(speed, 0.5);  // not before the update point
   admin.update();
   EXPECT_EQ(speed, 0.8);
   EXPECT_FALSE(admin.isChanged());
+}
+
+TEST(ConfigAdminTest, WritingAnotherSetLeavesTheActiveOneActive) {
+  RTC::ConfigAdmin admin;
+  admin.setConfigurationSets(confSets(), "default");
+  double speed = 0.0;
+  ASSERT_TRUE(admin.bindParameter("speed", speed, "0.1"));
+  ASSERT_TRUE(admin.setConfigurationSetValues(oneValueSet("fast", "speed", "3.5")));
+  ASSERT_TRUE(admin.setConfigurationSetValues(oneValueSet("slow", "speed", "0.2")));
+  admin.update();
+  EXPECT_TRUE(admin.haveConfig("slow"));  // created by the write
+  EXPECT_TRUE(admin.isActive());
+  EXPECT_EQ(admin.getActiveId(), "default");
+  EXPECT_EQ(admin.getActiveConfigurationSet().getProperty("speed"), "0.5");
+  EXPECT_EQ(speed, 0.5);
+  ASSERT_TRUE(admin.activateConfigurationSet("fast"));
+  admin.update();
+  EXPECT_EQ(speed, 3.5);
 }
 
 TEST(ConfigAdminTest, FailedConversionRestoresTheDefault) {
@@ -75,7 +91,6 @@ TEST(ConfigAdminTest, FailedConversionRestoresTheDefault) {
   double speed = 0.0;
   ASSERT_TRUE(admin.bindParameter("speed", speed, "0.1"));
   admin.setConfigurationSetValues(oneValueSet("default", "speed", "fast"));
-  admin.activateConfigurationSet("default");
   admin.update();
   EXPECT_EQ(speed, 0.1);
 }

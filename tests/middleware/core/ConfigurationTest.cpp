@@ -108,20 +108,39 @@ TEST_F(ConfigurationTest, ActivatingAnotherSetKeepsWhatItLacks) {
   EXPECT_STREQ(active->id, "fast");
 }
 
-TEST_F(ConfigurationTest, SettingValuesLeavesNoActiveSetUntilActivation) {
+TEST_F(ConfigurationTest, WritingAnotherSetLeavesTheActiveSetActiveAndInUse) {
   ASSERT_TRUE(start());
+  ASSERT_EQ(m_ec->activate_component(m_comp), RTC::RTC_OK);
+  SDOPackage::Configuration_var config = m_comp->get_configuration();
+  CORBA::Any value;
+  value <<= "1.0";
+  ASSERT_TRUE(config->set_configuration_set_values(oneValueSet("fast", "Speed", value)));
+  tick();
+  SDOPackage::ConfigurationSet_var active = config->get_active_configuration_set();
+  EXPECT_STREQ(active->id, "default");
+  EXPECT_TRUE(m_host->waitForOutput("cycle: 1 Speed=0.5 ")) << m_host->output();
+  EXPECT_EQ(parameter("Speed", "fast"), "1.0");
+  // A set that did not exist is created, and the active one stays.
+  ASSERT_TRUE(config->set_configuration_set_values(oneValueSet("slow", "Speed", value)));
+  EXPECT_EQ(parameter("Speed", "slow"), "1.0");
+  active = config->get_active_configuration_set();
+  EXPECT_STREQ(active->id, "default");
+}
+
+TEST_F(ConfigurationTest, WritingTheActiveSetReachesTheVariableWithoutActivation) {
+  ASSERT_TRUE(start());
+  ASSERT_EQ(m_ec->activate_component(m_comp), RTC::RTC_OK);
+  tick();
   SDOPackage::Configuration_var config = m_comp->get_configuration();
   CORBA::Any value;
   value <<= "1.0";
   ASSERT_TRUE(config->set_configuration_set_values(oneValueSet("default", "Speed", value)));
-  EXPECT_THROW(config->get_active_configuration_set(), SDOPackage::NotAvailable);
-  ASSERT_TRUE(config->activate_configuration_set("default"));
+  tick();  // the change lands after this cycle
+  tick();
+  EXPECT_TRUE(m_host->waitForOutput("cycle: 2 Speed=0.5 ")) << m_host->output();
+  EXPECT_TRUE(m_host->waitForOutput("cycle: 3 Speed=1 ")) << m_host->output();
   SDOPackage::ConfigurationSet_var active = config->get_active_configuration_set();
   EXPECT_STREQ(active->id, "default");
-  EXPECT_EQ(parameter("Speed"), "1.0");
-  // A set that did not exist is created by set_configuration_set_values.
-  ASSERT_TRUE(config->set_configuration_set_values(oneValueSet("slow", "Speed", value)));
-  EXPECT_EQ(parameter("Speed", "slow"), "1.0");
 }
 
 TEST_F(ConfigurationTest, RefusesWhatCannotBeDone) {

@@ -70,6 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadStartCase{"LongOverrideKey",
                      {"-o", dottedKey(60000) + ": 1"},
                      "\" has 119999 bytes (at most 4096)"},
+        BadStartCase{"RateNotANumber",
+                     {"-o", "exec_cxt.periodic.rate: abc"},
+                     "exec_cxt.periodic.rate: \"abc\" is not a positive rate in Hz"},
+        BadStartCase{"ZeroRate",
+                     {"-o", "exec_cxt.periodic.rate: 0"},
+                     "exec_cxt.periodic.rate: \"0\" is not a positive rate in Hz"},
+        BadStartCase{"ComponentRateNotANumber",
+                     {"-o", "tests.Probe.exec_cxt.periodic.rate: -10"},
+                     "tests.Probe.exec_cxt.periodic.rate: \"-10\" is not a positive rate in Hz"},
         BadStartCase{"UnknownOrbOption",
                      {"-o", "naming.enable: NO", "-o", "corba.args: -ORBnoSuchOption 1"},
                      "ORB initialisation failed (corba.args \"-ORBnoSuchOption 1\""}),
@@ -157,12 +166,27 @@ TEST_F(ManagerProcessTest, MissingComponentConfigFileIsReported) {
   EXPECT_EQ(parameter("Speed"), "0.5");
 }
 
-TEST_F(ManagerProcessTest, UnusableRateIsReportedAndReplaced) {
-  ASSERT_TRUE(start({"-o", "exec_cxt.periodic.rate: fast"}));
-  EXPECT_EQ(m_ec->get_rate(), 1000.0);
+TEST_F(ManagerProcessTest, UnusableRateInTheConfigurationFileIsAStartUpError) {
+  m_dir.write("rtc.conf", "exec_cxt.periodic.rate: ten\n");
+  launch(baseOptions());
+  EXPECT_EQ(m_host->wait(), 1);
   EXPECT_NE(m_host->error().find(
-                "exec_cxt.periodic.rate: \"fast\" is not a positive rate in Hz; using 1000"),
+                "mwcore_probe_host: exec_cxt.periodic.rate: \"ten\" is not a positive rate in Hz"),
             std::string::npos)
+      << m_host->error();
+}
+
+// A rate that is not given by rtc.conf or -o comes with the component: it is
+// checked when the component is made.
+TEST_F(ManagerProcessTest, UnusableRateInAComponentFileLeavesTheComponentUncreated) {
+  m_dir.write("probe.conf", "exec_cxt.periodic.rate: fast\n");
+  m_dir.write("rtc.conf", "tests.Probe.config_file: probe.conf\n");
+  launch(baseOptions());
+  EXPECT_EQ(m_host->wait(), 128 + SIGABRT);
+  EXPECT_NE(m_host->error().find("exec_cxt.periodic.rate: \"fast\" is not a positive rate in Hz"),
+            std::string::npos)
+      << m_host->error();
+  EXPECT_NE(m_host->error().find("Component create failed.\n"), std::string::npos)
       << m_host->error();
 }
 
@@ -181,8 +205,7 @@ TEST_F(ManagerProcessTest, LoggerWritesToTheNamedFilesAtTheChosenLevel) {
 }
 
 TEST_F(ManagerProcessTest, DisabledLoggerStaysQuiet) {
-  ASSERT_TRUE(start({"-o", "logger.enable: NO", "-o", "exec_cxt.periodic.rate: fast"}));
-  EXPECT_EQ(m_ec->get_rate(), 1000.0);
+  ASSERT_TRUE(start({"-o", "logger.enable: NO", "-o", "exec_cxt.transition_timeout: soon"}));
   m_host->sendSignal(SIGTERM);
   ASSERT_EQ(m_host->wait(), 0);
   EXPECT_EQ(m_host->error(), "");

@@ -10,8 +10,11 @@
 #include "AreaInfoServant.h"
 #include "OrbEnvironment.h"
 #include "PortTestSupport.h"
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 using porttest::AreaInfoServant;
 using porttest::connectorCount;
@@ -258,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DisconnectCase{"SecondGone_FirstServesAgain", {1}, 10},
                       DisconnectCase{"BothGoneFirstFirst", {0, 1}, TwoProviders::kNone},
                       DisconnectCase{"BothGoneSecondFirst", {1, 0}, TwoProviders::kNone}),
-    [](const ::testing::TestParamInfo<DisconnectCase>& test) { return test.param.name; });
+    itinerix::test::CaseName());
 
 TEST(CorbaPort, AConnectorWithAnUnusableProviderLeavesTheConnectedOneInPlace) {
   TwoProviders ports;

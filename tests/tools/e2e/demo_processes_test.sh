@@ -3,15 +3,16 @@
 # ItinerixComp, rtctl; no install, no build) and checks that what Itinerix0
 # published equals itinerix-plan's result for the same map and query.
 #
-#   demo_processes_test.sh SOURCE_DIR BUILD_DIR
+#   demo_processes_test.sh SOURCE_DIR BUILD_DIR [DEMO OPTION...]
 set -euo pipefail
 source_dir=$1
 build_dir=$2
+shift 2
 out=$(mktemp -d "${TMPDIR:-/tmp}/itinerix-e2e.XXXXXX")
 trap 'rm -rf "$out"' EXIT
 
 # Bounded below CTest's own limit, with a signal the demo cleans up after.
-timeout --signal=TERM 90 "$source_dir/scripts/demo.sh" --no-build --build-dir "$build_dir" --out "$out"
+timeout --signal=TERM 90 "$source_dir/scripts/demo.sh" --no-build --build-dir "$build_dir" --out "$out" "$@"
 
 python3 - "$out/published.jsonl" "$out/plan.json" <<'PY'
 import json

@@ -140,9 +140,10 @@ TEST_P(LargeMapTest, PlansOrEndsTheCycleWithTheCauseLogged) {
     if (!c.mapServerLine.empty()) {
       EXPECT_TRUE(rig.mapServer().process().waitForLog(c.mapServerLine, kBound)) << rig.logs();
     }
-    // The cycle ended in fetchAreas: nothing was published.
-    EXPECT_FALSE(rig.peer().pathIn().isNew());
-    EXPECT_FALSE(rig.peer().messageIn().isNew());
+    // The cycle ended in fetchAreas: the goal was answered as failed.
+    ASSERT_TRUE(rig.waitForPath(kBound)) << rig.logs();
+    EXPECT_EQ(rig.peer().takeNewestPath().data.length(), 0u);
+    EXPECT_EQ(rig.waitForStatus(kBound), "Itinerix:FAILED") << rig.logs();
   }
   expectCleanExit(rig.itinerix());
   expectCleanExit(rig.mapServer());

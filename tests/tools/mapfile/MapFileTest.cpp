@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -43,8 +44,10 @@ TEST_P(BrokenMapTest, GivesOneMessageWithPlaceAndProblem) {
   EXPECT_EQ(errorOf(GetParam().text), GetParam().message);
 }
 
-#define AREA_WITH(member) "{\"areas\": [{\"id\": 1, \"population\": 0, \"vertexes\": [], \"links\": []}, {" member "}]}"
-#define GOOD_AREA_BUT(key, value) "\"id\": 4, \"population\": 0, \"vertexes\": [], \"links\": [], \"" key "\": " value
+#define AREA_WITH(member) \
+  "{\"areas\": [{\"id\": 1, \"population\": 0, \"vertexes\": [], \"links\": []}, {" member "}]}"
+#define GOOD_AREA_BUT(key, value) \
+  "\"id\": 4, \"population\": 0, \"vertexes\": [], \"links\": [], \"" key "\": " value
 
 INSTANTIATE_TEST_SUITE_P(
     , BrokenMapTest,
@@ -161,8 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MapFileTest, ReadsEveryMemberExactlyAsWritten) {
   const ZUV::TimedAreaInfo map = parseMapText(
       "{\"tm\": {\"sec\": 4294967295, \"nsec\": 7}, \"areas\": [\n"
-      " {\"id\": -2147483648, \"population\": 2147483647, \"vertexes\": [[0.1, -0.0], [3, 1e-320], [\"nan\", \"-inf\"]],\n"
-      "  \"links\": [{\"id\": 9, \"p1\": [1, 2], \"p2\": [\"inf\", 6]}, {\"id\": 9, \"p1\": [0, 0], \"p2\": [0, 0]}]},\n"
+      " {\"id\": -2147483648, \"population\": 2147483647, \"vertexes\": [[0.1, -0.0], [3, 1e-320], "
+      "[\"nan\", \"-inf\"]],\n"
+      "  \"links\": [{\"id\": 9, \"p1\": [1, 2], \"p2\": [\"inf\", 6]}, {\"id\": 9, \"p1\": [0, "
+      "0], \"p2\": [0, 0]}]},\n"
       " {\"id\": 5, \"population\": -3, \"vertexes\": [], \"links\": []}]}",
       "good.json");
   EXPECT_EQ(map.tm.sec, 4294967295u);
@@ -209,7 +214,8 @@ void expectSameMap(const ZUV::TimedAreaInfo& a, const ZUV::TimedAreaInfo& b) {
     EXPECT_EQ(a.data[i].population, b.data[i].population);
     ASSERT_EQ(a.data[i].vertexes.length(), b.data[i].vertexes.length());
     for (CORBA::ULong j = 0; j < a.data[i].vertexes.length(); ++j) {
-      EXPECT_TRUE(samePoint(a.data[i].vertexes[j], b.data[i].vertexes[j])) << "area " << i << " vertex " << j;
+      EXPECT_TRUE(samePoint(a.data[i].vertexes[j], b.data[i].vertexes[j]))
+          << "area " << i << " vertex " << j;
     }
     ASSERT_EQ(a.data[i].links.length(), b.data[i].links.length());
     for (CORBA::ULong k = 0; k < a.data[i].links.length(); ++k) {
@@ -219,6 +225,73 @@ void expectSameMap(const ZUV::TimedAreaInfo& a, const ZUV::TimedAreaInfo& b) {
     }
   }
 }
+
+// Text of n comma-separated copies of item.
+std::string repeated(const std::string& item, std::size_t n) {
+  std::string text;
+  text.reserve(n * (item.size() + 1));
+  for (std::size_t i = 0; i < n; ++i) text += (i == 0 ? "" : ",") + item;
+  return text;
+}
+
+struct OversizedCase {
+  const char* name;
+  std::string (*text)();
+  std::string (*message)();
+};
+
+std::string millionAndOneAreas() { return "{\"areas\": [" + repeated("0", 1000001) + "]}"; }
+std::string millionAndOneVertexes() {
+  return "{\"areas\": [{\"id\": 1, \"population\": 0, \"links\": [], \"vertexes\": [" +
+         repeated("0", 1000001) + "]}]}";
+}
+std::string millionAndOneLinks() {
+  return "{\"areas\": [{\"id\": 1, \"population\": 0, \"vertexes\": [], \"links\": [" +
+         repeated("0", 1000001) + "]}]}";
+}
+std::string nestedHundredThousandDeep() {
+  return "{\"areas\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+}
+// One object of 80,000 keys whose last repeats the first: each key is
+// checked in constant time, so finding it is linear in the text.
+std::string eightyThousandKeysLastRepeated() {
+  std::string text = "{\"areas\": []";
+  for (int i = 0; i < 80000; ++i) text += ", \"k" + std::to_string(i) + "\": 0";
+  return text + ", \"k0\": 1}";
+}
+
+class OversizedMapTest : public ::testing::TestWithParam<OversizedCase> {};
+
+TEST_P(OversizedMapTest, IsRefusedWithTheBoundBroken) {
+  EXPECT_EQ(errorOf(GetParam().text()), GetParam().message());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, OversizedMapTest,
+    ::testing::Values(
+        OversizedCase{
+            "MillionAndOneAreas", millionAndOneAreas,
+            [] { return std::string("bad.json: areas: 1000001 areas (at most 1000000)"); }},
+        OversizedCase{"MillionAndOneVertexes", millionAndOneVertexes,
+                      [] {
+                        return std::string(
+                            "bad.json: areas[0].vertexes: 1000001 vertexes (at most 1000000)");
+                      }},
+        OversizedCase{"MillionAndOneLinks", millionAndOneLinks,
+                      [] {
+                        return std::string(
+                            "bad.json: areas[0].links: 1000001 links (at most 1000000)");
+                      }},
+        // Reading stops when the 65th container opens: the path names the 64th.
+        OversizedCase{"NestedHundredThousandDeep", nestedHundredThousandDeep,
+                      [] {
+                        std::string path = "areas";
+                        for (int i = 0; i < 62; ++i) path += "[0]";
+                        return "bad.json: " + path + ": nested deeper than 64 levels";
+                      }},
+        OversizedCase{"EightyThousandKeysLastRepeated", eightyThousandKeysLastRepeated,
+                      [] { return std::string("bad.json: top level: duplicate key \"k0\""); }}),
+    itinerix::test::CaseName());
 
 class TempFile {
  public:
@@ -280,7 +353,8 @@ TEST(MapFileTest, UnreadablePathsNameTheFileAndTheReason) {
     writeMapFile(missing + "/inside.json", map);
     FAIL();
   } catch (const MapFileError& e) {
-    EXPECT_EQ(std::string(e.what()), missing + "/inside.json: cannot open for writing: No such file or directory");
+    EXPECT_EQ(std::string(e.what()),
+              missing + "/inside.json: cannot open for writing: No such file or directory");
   }
 }
 
@@ -293,6 +367,19 @@ TEST(MapFileTest, SyntaxErrorInAFileNamesThePath) {
   } catch (const MapFileError& e) {
     EXPECT_EQ(std::string(e.what()),
               file.path() + ":3:4: syntax error: unexpected ','; expected '[', '{', or a literal");
+  }
+}
+
+TEST(MapFileTest, FileAboveTheSizeLimitIsRefusedBeforeReading) {
+  const TempFile file("huge.json");
+  std::ofstream(file.path()) << "{\"areas\": []}";
+  // Sparse: the size is all that is checked.
+  std::filesystem::resize_file(file.path(), (std::uintmax_t{512} << 20) + 1);
+  try {
+    loadMapFile(file.path());
+    FAIL();
+  } catch (const MapFileError& e) {
+    EXPECT_EQ(std::string(e.what()), file.path() + ": larger than 512 MiB");
   }
 }
 

@@ -1,0 +1,30 @@
+// TLS mode of the ORB: omniORB's sslContext set from checked settings,
+// callers required to present a certificate of the configured CA, their
+// subjects logged, and calls without TLS refused except to the naming
+// service (omniNames speaks plain TCP only).
+#ifndef RTM_SRC_CORE_TLSTRANSPORT_H
+#define RTM_SRC_CORE_TLSTRANSPORT_H
+
+#include <coil/Properties.h>
+
+#include "TlsSettings.h"
+
+namespace RTC {
+namespace core {
+
+// Before ORB_init: once per process.
+void prepareTls(const TlsSettings& settings);
+
+// Before ORB_init in plain mode: the linked TLS transport, unused, would
+// warn on every start that it has no CA. omniORB's other log lines still go
+// to standard error; nothing is changed when corba.args names a trace file.
+void quietenUnusedTls(const std::string& corbaArgs);
+
+// After ORB_init: the connection checks. nameServers is corba.nameservers,
+// the only addresses still called in plain TCP.
+void installTlsChecks(const std::string& nameServers);
+
+}  // namespace core
+}  // namespace RTC
+
+#endif  // RTM_SRC_CORE_TLSTRANSPORT_H
