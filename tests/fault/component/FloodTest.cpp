@@ -74,6 +74,8 @@ int floodGoalOf(const VEQ::TimedPoseVel2DSeq& path, int count) {
   return whole ? n : 0;
 }
 
+constexpr const char* kNotConnected = "Service port is not conected with service provider.";
+
 class GoalFlood : public ComponentFault {
  protected:
   // Pushes goals first..last; the number the component accepted.
@@ -98,6 +100,21 @@ TEST_F(GoalFlood, SamplesPileUpBoundedWhileNothingPlansAndEveryPathIsWhole) {
   // No service: every cycle returns before it reads, so the samples stay in
   // the component's receive buffers.
   ASSERT_EQ(service->disconnect_all(), RTC::RTC_OK);
+  // A cycle that passed its service check before the disconnect may still
+  // read and plan; two lines more come from a cycle that began after it.
+  const auto unconnectedCycles = [&] {
+    const std::string log = m_itinerix->process().error();
+    std::size_t lines = 0;
+    for (std::size_t at = log.find(kNotConnected); at != std::string::npos;
+         at = log.find(kNotConnected, at + 1))
+      ++lines;
+    return lines;
+  };
+  const std::size_t linesBefore = unconnectedCycles();
+  ASSERT_TRUE(eventually([&] { return unconnectedCycles() >= linesBefore + 2; }, Seconds(10)));
+  m_peer->collect();
+  const std::size_t plannedBefore = m_peer->paths().size();
+  ASSERT_EQ(m_peer->messages().size(), plannedBefore);
   const long rssBefore = m_itinerix->process().rssKiB();
   RssSampler piling(m_itinerix->process());
   const Stopwatch pileTime;
@@ -105,14 +122,15 @@ TEST_F(GoalFlood, SamplesPileUpBoundedWhileNothingPlansAndEveryPathIsWhole) {
   const double pileSeconds = pileTime.seconds();
   const long pilePeak = piling.stop();
   m_peer->collect();
-  EXPECT_TRUE(m_peer->paths().empty());
-  EXPECT_TRUE(m_peer->messages().empty());
+  EXPECT_EQ(m_peer->paths().size(), plannedBefore);
+  EXPECT_EQ(m_peer->messages().size(), plannedBefore);
 
   // Connected again, the next cycle takes the newest sample and plans once.
   ASSERT_FALSE(connectService(service, m_server->ior()).empty());
-  ASSERT_TRUE(m_peer->waitForMessages(1, Seconds(20))) << m_itinerix->process().error();
-  ASSERT_EQ(m_peer->paths().size(), 1u);
-  EXPECT_EQ(floodGoalOf(m_peer->paths()[0], count), half);
+  ASSERT_TRUE(m_peer->waitForMessages(plannedBefore + 1, Seconds(20)))
+      << m_itinerix->process().error();
+  ASSERT_EQ(m_peer->paths().size(), plannedBefore + 1);
+  EXPECT_EQ(floodGoalOf(m_peer->paths().back(), count), half);
 
   // Planning meanwhile: each cycle reads what has come since the last one.
   RssSampler planning(m_itinerix->process());
