@@ -5,11 +5,13 @@
 # the published path and status, draws the route and stops every process it
 # started - on success, failure and Ctrl-C alike.
 #
-#   scripts/demo.sh [--no-build] [--build-dir DIR] [--out DIR] [--tls]
+#   scripts/demo.sh [--no-build] [--build-dir DIR] [--out DIR] [--tls] [--floorplan FILE]
 #
 #   --no-build       skip installing and building; use the programs in DIR
 #   --build-dir DIR  build tree (default: build/ in the repository)
 #   --out DIR        where the picture and the results go (default: DIR/demo)
+#   --floorplan FILE serve the map itinerix-mapbuild makes of this GeoJSON floor
+#                    plan (e.g. examples/floorplans/office.geojson) instead
 #   --tls            TLS mode: a throw-away CA, one certificate per process,
 #                    and an rtctl without one shown to be refused
 #
@@ -21,6 +23,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$root/build"
 out_dir=""
+floorplan=""
 build=yes
 tls=no
 while [ $# -gt 0 ]; do
@@ -28,8 +31,9 @@ while [ $# -gt 0 ]; do
     --no-build) build=no ;;
     --build-dir) build_dir=$(realpath -m "${2:?--build-dir needs a directory}"); shift ;;
     --out) out_dir=$(realpath -m "${2:?--out needs a directory}"); shift ;;
+    --floorplan) floorplan=$(realpath -m "${2:?--floorplan needs a file}"); shift ;;
     --tls) tls=yes ;;
-    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "demo.sh: unknown option \"$1\" (see --help)" >&2; exit 2 ;;
   esac
   shift
@@ -54,7 +58,7 @@ if [ "$build" = yes ]; then
   else
     cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi
-  cmake --build "$build_dir" --target ItinerixComp AreaMapServerComp rtctl itinerix-plan -j"$(nproc)"
+  cmake --build "$build_dir" --target ItinerixComp AreaMapServerComp rtctl itinerix-plan itinerix-mapbuild -j"$(nproc)"
 fi
 
 find_program() {
@@ -124,6 +128,17 @@ free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
+if [ -n "$floorplan" ]; then
+  say "Building the map from ${floorplan#"$root"/}"
+  mapbuild_bin=$(find_program itinerix-mapbuild)
+  # A plan that draws doors connects its rooms through them only.
+  connect=shared
+  if grep -q '"door": *true' "$floorplan"; then connect=doors; fi
+  mkdir -p "$out_dir"
+  map="$out_dir/floorplan-map.json"
+  "$mapbuild_bin" "$floorplan" --connect "$connect" --out "$map"
+  echo "map: $map ($(grep -c '"population"' "$map") areas, --connect $connect)"
+fi
 # TLS mode: every process presents a certificate of a CA made for this run
 # only; the keys' password is in a file only this user can read, never on a
 # command line.
@@ -240,6 +255,7 @@ say "Drawing the route"
 "$plan_bin" --map "$map" --start "$start" --goal "$goal" --json >"$out_dir/plan.json" 2>/dev/null
 "$plan_bin" --map "$map" --start "$start" --goal "$goal" --svg "$out_dir/office-route.svg" 2>/dev/null |
   grep '^route:' || true
-echo "(the hall, area 3, holds 200 persons: the path takes the north corridor, areas 6 and 7)"
+[ -n "$floorplan" ] ||
+  echo "(the hall, area 3, holds 200 persons: the path takes the north corridor, areas 6 and 7)"
 echo "picture: $out_dir/office-route.svg"
 echo "published samples: $results; itinerix-plan's result: $out_dir/plan.json"

@@ -7,7 +7,10 @@
 
 namespace portbench {
 
-CORBA::ORB_ptr initOrb(const char* programName);
+// Plain TCP, or TLS with "--tls CA KEY PASSWORD_FILE" in argv (see
+// support/RawOrbTls.h). listenPlainToo: the bench's own ORB, which serves
+// plain and TLS peers in the same run, also listens in plain TCP.
+CORBA::ORB_ptr initOrb(int argc, char** argv, bool listenPlainToo = false);
 
 }  // namespace portbench
 

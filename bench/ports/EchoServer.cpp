@@ -1,5 +1,6 @@
 // The other process of the raw omniORB round trip: serves PortBench::Echo,
 // prints "echo <IOR>" and "READY", and ends when its standard input closes.
+// With "--tls CA KEY PASSWORD_FILE" it serves over TLS only.
 #include <iostream>
 #include <string>
 #include <thread>
@@ -22,7 +23,7 @@ class EchoServant : public POA_PortBench::Echo {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CORBA::ORB_var orb = portbench::initOrb(argc > 0 ? argv[0] : "port_echo_server");
+  CORBA::ORB_var orb = portbench::initOrb(argc, argv);
   CORBA::Object_var root = orb->resolve_initial_references("RootPOA");
   PortableServer::POA_var poa = PortableServer::POA::_narrow(root);
   PortableServer::POAManager_var manager = poa->the_POAManager();

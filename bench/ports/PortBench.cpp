@@ -9,7 +9,9 @@
 // Samples: VEQ::TimedPoseVel2DSeq with 1, 100 and 10,000 elements,
 // RTC::TimedDoubleSeq with 1 and 65,536 (512 KiB). Round trips report the
 // median and p90 in microseconds and the minor page faults of this process
-// per round trip, in steady state (after a warm-up).
+// per round trip, in steady state (after a warm-up). The <..., Tls> runs do
+// the same with the peer in TLS mode (certificates of a CA made at start),
+// beside the plain ones in the same run.
 #include <benchmark/benchmark.h>
 
 // clang-format off
@@ -24,6 +26,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "BenchOrb.h"
@@ -31,10 +34,24 @@
 #include "PortBenchEcho.hh"
 #include "PortTestSupport.h"
 #include "common/Orb.h"
+#include "support/RawOrbTls.h"
+#include "support/TempDir.h"
+#include "support/TestCertificates.h"
 
 namespace {
 
 CORBA::ORB_var g_orb;
+itinerix::test::TlsFiles g_peerTls;  // what the TLS peers present, made at start
+
+// How the peer is reached: plain TCP, or TLS with a certificate of the
+// bench's own throw-away CA (the handshake once per connection, before the
+// timed calls).
+struct Plain {
+  static std::vector<std::string> peerArgs() { return {}; }
+};
+struct Tls {
+  static std::vector<std::string> peerArgs() { return itinerix::test::tlsArguments(g_peerTls); }
+};
 constexpr int kWarmUp = 20;
 
 struct PathSample {
@@ -107,11 +124,16 @@ void timeEach(benchmark::State& state, const std::function<bool()>& once) {
   state.SetItemsProcessed(state.iterations());
 }
 
+std::vector<std::string> withSpin(std::vector<std::string> args) {
+  args.insert(args.begin(), "--spin");
+  return args;
+}
+
 // Our OutPort -> peer's InPort, and (for the round trip) the peer's OutPort
 // -> our InPort; the peer echoes every sample and polls without pausing.
-template <class S>
+template <class S, class T = Plain>
 struct Link {
-  porttest::PeerProcess peer{PORT_PEER_EXECUTABLE, g_orb, {"--spin"}};
+  porttest::PeerProcess peer{PORT_PEER_EXECUTABLE, g_orb, withSpin(T::peerArgs())};
   typename S::Type sent;
   typename S::Type received;
   RTC::OutPort<typename S::Type> out{"out", sent};
@@ -143,9 +165,9 @@ void pushFlush(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-template <class S>
+template <class S, class T = Plain>
 void roundTrip(benchmark::State& state) {
-  Link<S> link(true);
+  Link<S, T> link(true);
   link.sent = S::make(static_cast<CORBA::ULong>(state.range(0)));
   const CORBA::ULong length = S::length(link.sent);
   // Each sample carries its number, so that the one read back is known.
@@ -159,9 +181,9 @@ void roundTrip(benchmark::State& state) {
   });
 }
 
-template <class S>
+template <class S, class T = Plain>
 void rawEcho(benchmark::State& state) {
-  porttest::PeerProcess server(PORT_ECHO_SERVER_EXECUTABLE, g_orb);
+  porttest::PeerProcess server(PORT_ECHO_SERVER_EXECUTABLE, g_orb, T::peerArgs());
   CORBA::Object_var object = server.object("echo");
   PortBench::Echo_var echo = PortBench::Echo::_narrow(object.in());
   const typename S::Type sent = S::make(static_cast<CORBA::ULong>(state.range(0)));
@@ -193,11 +215,22 @@ BENCHMARK_TEMPLATE(roundTrip, DoublesSample)->Arg(1)->Iterations(kSmall)->UseRea
 BENCHMARK_TEMPLATE(roundTrip, DoublesSample)->Arg(65536)->Iterations(kLarge)->UseRealTime();
 BENCHMARK_TEMPLATE(rawEcho, DoublesSample)->Arg(1)->Iterations(kSmall)->UseRealTime();
 BENCHMARK_TEMPLATE(rawEcho, DoublesSample)->Arg(65536)->Iterations(kLarge)->UseRealTime();
+BENCHMARK_TEMPLATE(roundTrip, PathSample, Tls)->Arg(1)->Arg(100)->Iterations(kSmall)->UseRealTime();
+BENCHMARK_TEMPLATE(roundTrip, PathSample, Tls)->Arg(10000)->Iterations(kLarge)->UseRealTime();
+BENCHMARK_TEMPLATE(rawEcho, PathSample, Tls)->Arg(1)->Arg(100)->Iterations(kSmall)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_orb = portbench::initOrb("port_bench");
+  const itinerix::test::TempDir certificates;
+  const itinerix::test::TestCertificates ca(certificates.path(), "port_bench");
+  g_peerTls = {ca.caFile(), ca.issue("peer"), ca.passwordFile()};
+  std::vector<std::string> orbArgs =
+      itinerix::test::tlsArguments({ca.caFile(), ca.issue("port_bench"), ca.passwordFile()});
+  orbArgs.insert(orbArgs.begin(), argv[0]);
+  std::vector<char*> orbArgv;
+  for (std::string& arg : orbArgs) orbArgv.push_back(&arg[0]);
+  g_orb = portbench::initOrb(static_cast<int>(orbArgv.size()), orbArgv.data(), true);
   CORBA::Object_var root = g_orb->resolve_initial_references("RootPOA");
   PortableServer::POA_var poa = PortableServer::POA::_narrow(root);
   PortableServer::POAManager_var manager = poa->the_POAManager();

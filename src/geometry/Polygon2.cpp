@@ -67,7 +67,10 @@ Polygon2::Polygon2(std::vector<Vec2> corners) : vertices(std::move(corners)) {
 bool Polygon2::contains(Vec2 p) const {
   // A non-finite point makes every edge parameter NaN, which would pass every
   // edge test: such a point (a lost localisation, a broken goal) lies nowhere.
-  if (!convex || !std::isfinite(p.x) || !std::isfinite(p.y)) {
+  // An outline of zero surface (its corners on one line) passes the angle
+  // test, and every edge line holds its centroid, so no edge would ever
+  // separate a point from it: it contains nothing instead of everything.
+  if (!convex || surfaceArea == 0 || !std::isfinite(p.x) || !std::isfinite(p.y)) {
     return false;
   }
   const Line2 toCentroid =

@@ -19,7 +19,8 @@ struct Polygon2 {
   explicit Polygon2(std::vector<Vec2> corners);
 
   // True when no edge's carrier line strictly separates p from the centroid;
-  // points on the outline count as inside. Always false when not convex.
+  // points on the outline count as inside. Always false when not convex, when
+  // the surface is 0 and for a non-finite p.
   bool contains(Vec2 p) const;
 };
 

@@ -90,7 +90,7 @@ void PointLocator::reserve(std::size_t areaCount) { m_candidates.reserve(areaCou
 
 void PointLocator::add(const Area& area) {
   const std::uint32_t index = m_added++;
-  if (!area.convex) {
+  if (!area.convex || area.surfaceArea == 0) {
     return;  // contains nothing
   }
   Candidate c{index, false, Box{0, 0, 0, 0}};

@@ -91,6 +91,7 @@ TEST_P(ContainsTest, NoEdgeLineSeparatesThePointFromTheCentroid) {
 }
 
 const std::vector<Vec2> kLShape{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+const std::vector<Vec2> kCollinear{{0, 0}, {1, 0}, {2, 0}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ContainsTest,
@@ -105,9 +106,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Non-finite points would pass every edge test (all NaN).
         ContainsCase{"NaNPointLiesNowhere", kUnitSquare, Vec2(std::nan(""), 0.5), false},
         ContainsCase{"InfinitePointLiesNowhere", kUnitSquare, Vec2(0.5, HUGE_VAL), false},
-        // Every edge line holds the centroid: t is 1 or NaN everywhere.
-        ContainsCase{
-            "CollinearTriangleContainsFarPoints", {{0, 0}, {1, 0}, {2, 0}}, Vec2(100, 1), true}),
+        // Convex by the angle test, but of zero surface: not even its own
+        // corners and centroid, although no edge line separates them.
+        ContainsCase{"ZeroSurfaceContainsNoFarPoint", kCollinear, Vec2(100, 1), false},
+        ContainsCase{"ZeroSurfaceContainsNotItsCentroid", kCollinear, Vec2(1, 0), false},
+        ContainsCase{"ZeroSurfaceContainsNotItsCorner", kCollinear, Vec2(0, 0), false},
+        // A sliver of positive surface still holds its own points; one whose
+        // fan area underflows to 0 (z * z below the least positive double) holds none.
+        ContainsCase{"SliverContainsAPointOfItsBase", {{0, 0}, {2, 0}, {1, 1e-100}}, Vec2(1, 0),
+                     true},
+        ContainsCase{"UnderflowingSliverContainsNothing", {{0, 0}, {2, 0}, {1, 1e-170}},
+                     Vec2(1, 0), false}),
     [](const auto& tp) { return tp.param.name; });
 
 TEST(Polygon2Test, ACopyIsIndependentOfItsOriginal) {

@@ -117,6 +117,27 @@ TEST(PlanRouteTest, ABorderKnownOnlyToTheStartsNeighbourIsCrossedThere) {
   EXPECT_EQ(result.waypoints[1].y, 0.5);
 }
 
+TEST(PlanRouteTest, AnAreaOfZeroSurfaceListedFirstCapturesNeitherStartNorGoal) {
+  // Its corners lie on one line across the map: it would otherwise hold every
+  // point and send the robot straight from start to goal.
+  Area flat(99, {{-10, 0.5}, {0, 0.5}, {10, 0.5}});
+  Area k = box(10, 0);
+  Area l = box(11, 1);
+  Area m = box(12, 2);
+  linkBoth(k, l, 1);
+  linkBoth(l, m, 2);
+  const RoutePlanner planner({flat, k, l, m}, 0.5, 0.341);
+  EXPECT_EQ(planner.getAreaId(Vec2(0, 0.5)), 10);
+  const PlanResult result = planRoute(planner, Vec2(0.5, 0.5), Vec2(2.5, 0.5), 0, 1, 0.5);
+  ASSERT_EQ(result.status, PlanStatus::Planned);
+  ASSERT_EQ(result.route.size(), 3u);
+  EXPECT_EQ(result.route[0].getId(), 10);
+  EXPECT_EQ(result.route[2].getId(), 12);
+  // Outside the three squares it holds nothing either, its own line included.
+  EXPECT_EQ(planRoute(planner, Vec2(-5, 0.5), Vec2(2.5, 0.5), 0, 1, 0.5).status,
+            PlanStatus::OutOfArea);
+}
+
 TEST(PlanRouteTest, TwoUnlinkedAreasSharingAnIdCountAsOne) {
   const RoutePlanner planner({box(7, 0), box(7, 1)}, 0.5, 0.341);
   const PlanResult result = planRoute(planner, Vec2(0.5, 0.5), Vec2(1.5, 0.5), 0, 1, 0.5);

@@ -44,7 +44,7 @@ struct LocatorCase {
 class PointLocatorTest : public ::testing::TestWithParam<LocatorCase> {};
 
 // A grid of boxes, one huge box, an outline whose three corners lie on one
-// line (it counts as convex and accepts points far away), a NaN-angle outline
+// line (it counts as convex but contains nothing), a NaN-angle outline
 // and a sliver: the degenerate ones are checked on every query, and the
 // answer must be the scan's.
 std::vector<Area> mixedMap() {
@@ -135,11 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
         ExtremeMapCase{"RoomInsideTheOverflowingSquare", roomsBesideHugeSquare(), Vec2(1.5, 0.5),
                        1},
         ExtremeMapCase{"GridAtScale1e150", gridAtScale(1e150), Vec2(3.5e150, 2.5e150), 15},
-        ExtremeMapCase{"GridAtScale1eMinus150", gridAtScale(1e-150), Vec2(3.5e-150, 2.5e-150), 15},
-        // The containment test itself overflows (underflows) at these scales:
-        // every edge parameter is NaN and the first box accepts the point.
+        ExtremeMapCase{"GridAtScale1eMinus60", gridAtScale(1e-60), Vec2(3.5e-60, 2.5e-60), 15},
+        // The fan area underflows to 0 from sides of about 1e-81 down: such
+        // outlines count as of zero surface and contain nothing.
+        ExtremeMapCase{"GridAtScale1eMinus150", gridAtScale(1e-150), Vec2(3.5e-150, 2.5e-150),
+                       kNoArea},
+        // The containment test itself overflows at this scale: every edge
+        // parameter is NaN and the first box accepts the point.
         ExtremeMapCase{"GridAtScale1e300", gridAtScale(1e300), Vec2(1.5e300, 0.5e300), 0},
-        ExtremeMapCase{"GridAtScale1eMinus300", gridAtScale(1e-300), Vec2(1.5e-300, 0.5e-300), 0},
         ExtremeMapCase{"InfiniteCorner", withCorner(Vec2(kInf, kInf)), Vec2(2.5, 0.5), 2},
         ExtremeMapCase{"NaNCorner", withCorner(Vec2(kNaN, -4)), Vec2(2.5, 0.5), 2},
         ExtremeMapCase{"HugeCorner", withCorner(Vec2(1.5e308, 1.5e308)), Vec2(2.5, 0.5), 2}),

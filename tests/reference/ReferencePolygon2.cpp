@@ -9,7 +9,8 @@
 namespace itinerix {
 namespace reference {
 
-Polygon2::Polygon2(std::vector<Vec2> corners) : vertices(std::move(corners)) {
+Polygon2::Polygon2(std::vector<Vec2> corners, Rules outlineRules)
+    : vertices(std::move(corners)), rules(outlineRules) {
   convex = isConvex(vertices);
   if (convex) {
     surfaceArea = fanArea(vertices);
@@ -18,7 +19,11 @@ Polygon2::Polygon2(std::vector<Vec2> corners) : vertices(std::move(corners)) {
 }
 
 bool Polygon2::contains(Vec2 p) const {
-  if (!convex || !std::isfinite(p.x) || !std::isfinite(p.y)) {
+  if (!convex) {
+    return false;
+  }
+  if (rules == Rules::Mended &&
+      (surfaceArea == 0 || !std::isfinite(p.x) || !std::isfinite(p.y))) {
     return false;
   }
   const Line2 r = Line2::fromBaseAndDirection(p.x, p.y, centroid.x - p.x, centroid.y - p.y);

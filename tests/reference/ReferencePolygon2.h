@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "ReferenceRules.h"
 #include "geometry/Vec2.h"
 
 namespace itinerix {
@@ -16,8 +17,9 @@ struct Polygon2 {
   bool convex = false;
   Vec2 centroid;
   double surfaceArea = 0;
+  Rules rules = Rules::Mended;
 
-  explicit Polygon2(std::vector<Vec2> corners);
+  explicit Polygon2(std::vector<Vec2> corners, Rules rules = Rules::Mended);
   bool contains(Vec2 p) const;
 };
 

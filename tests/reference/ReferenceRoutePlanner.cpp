@@ -9,10 +9,11 @@
 namespace itinerix {
 namespace reference {
 
-RoutePlanner::RoutePlanner(std::vector<Area> areas, double robotVelocity, double constB)
-    : m_robotVelocity(robotVelocity), m_constB(constB), m_areas(std::move(areas)) {
+RoutePlanner::RoutePlanner(std::vector<Area> areas, double robotVelocity, double constB,
+                           Rules rules)
+    : m_robotVelocity(robotVelocity), m_constB(constB), m_rules(rules), m_areas(std::move(areas)) {
   for (const Area& area : m_areas) {
-    m_outlines.emplace_back(area.vertices);
+    m_outlines.emplace_back(area.vertices, rules);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ReferencePolygon2.h"
+#include "ReferenceRules.h"
 #include "ReferenceSearchState.h"
 #include "planner/Area.h"
 
@@ -17,7 +18,8 @@ namespace reference {
 // lookups use the areas' own scans.
 class RoutePlanner {
  public:
-  RoutePlanner(std::vector<Area> areas, double robotVelocity, double constB);
+  RoutePlanner(std::vector<Area> areas, double robotVelocity, double constB,
+               Rules rules = Rules::Mended);
 
   int getAreaId(Vec2 p) const;
   int getAreaIndex(Vec2 p) const;
@@ -26,6 +28,7 @@ class RoutePlanner {
 
   const std::vector<Area>& areas() const { return m_areas; }
   const std::vector<Polygon2>& outlines() const { return m_outlines; }
+  Rules rules() const { return m_rules; }
 
  private:
   double speedOf(int index) const;
@@ -35,6 +38,7 @@ class RoutePlanner {
 
   double m_robotVelocity;
   double m_constB;
+  Rules m_rules;
   std::vector<Area> m_areas;
   std::vector<Polygon2> m_outlines;
 };

@@ -62,16 +62,17 @@ double squaredDistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
   return ex * ex + ey * ey;
 }
 
-std::string featureName(std::size_t feature) {
-  return "features[" + std::to_string(feature) + "]";
-}
+std::string featureName(std::size_t feature) { return "features[" + std::to_string(feature) + "]"; }
 
 // Door segments bucketed by cells at least as large as the longest segment,
 // so that a segment touches the cell of any point near it or one around it.
 class DoorIndex {
  public:
   DoorIndex(const std::vector<Door>& doors, double tolerance, const std::string& sourceName)
-      : doors_(doors), tolerance_(tolerance), sourceName_(sourceName), grid_(cellFor(doors, tolerance)) {
+      : doors_(doors),
+        tolerance_(tolerance),
+        sourceName_(sourceName),
+        grid_(cellFor(doors, tolerance)) {
     for (std::size_t d = 0; d < doors.size(); ++d) {
       for (std::size_t s = 0; s + 1 < doors[d].line.size(); ++s) {
         segments_.push_back({d, s});
@@ -100,7 +101,8 @@ class DoorIndex {
           const Door& door = doors_[segments_[k].first];
           const Vec2 p = door.line[segments_[k].second];
           const Vec2 q = door.line[segments_[k].second + 1];
-          if (squaredDistanceToSegment(a, p, q) <= limit && squaredDistanceToSegment(b, p, q) <= limit) {
+          if (squaredDistanceToSegment(a, p, q) <= limit &&
+              squaredDistanceToSegment(b, p, q) <= limit) {
             touches_[segments_[k].first] = true;
             found = true;
           }
@@ -114,8 +116,9 @@ class DoorIndex {
   void checkAllUsed() const {
     for (std::size_t d = 0; d < doors_.size(); ++d) {
       if (!touches_[d]) {
-        throw FloorPlanError(sourceName_ + ": " + featureName(doors_[d].feature) +
-                             ": the door touches no two regions (a door runs along the boundary two regions share)");
+        throw FloorPlanError(
+            sourceName_ + ": " + featureName(doors_[d].feature) +
+            ": the door touches no two regions (a door runs along the boundary two regions share)");
       }
     }
   }
@@ -125,7 +128,8 @@ class DoorIndex {
     double longest = 0;
     for (const Door& door : doors) {
       for (std::size_t s = 0; s + 1 < door.line.size(); ++s) {
-        longest = std::max(longest, std::hypot(door.line[s + 1].x - door.line[s].x, door.line[s + 1].y - door.line[s].y));
+        longest = std::max(longest, std::hypot(door.line[s + 1].x - door.line[s].x,
+                                               door.line[s + 1].y - door.line[s].y));
       }
     }
     return longest + 4 * tolerance;
@@ -134,7 +138,8 @@ class DoorIndex {
   void spend(std::size_t work) {
     budget_ = work >= budget_ ? 0 : budget_ - work;
     if (budget_ == 0) {
-      throw FloorPlanError(sourceName_ + ": doors crowd too densely for their length; draw shorter doors");
+      throw FloorPlanError(sourceName_ +
+                           ": doors crowd too densely for their length; draw shorter doors");
     }
   }
 
@@ -170,9 +175,10 @@ class Builder {
             pieces_.push_back(Piece{r, k, std::move(corners)});
           }
         } catch (const PartitionProblem& problem) {
-          const std::string polygon = region.polygons.size() > 1 ? "polygon " + std::to_string(k) + ": " : "";
-          throw FloorPlanError(sourceName_ + ": " + featureName(region.feature) + ": " + polygon + "ring " +
-                               std::to_string(problem.ring) + " " + problem.what);
+          const std::string polygon =
+              region.polygons.size() > 1 ? "polygon " + std::to_string(k) + ": " : "";
+          throw FloorPlanError(sourceName_ + ": " + featureName(region.feature) + ": " + polygon +
+                               "ring " + std::to_string(problem.ring) + " " + problem.what);
         }
       }
     }
@@ -193,8 +199,9 @@ class Builder {
                              featureName(plan_.regions[b.region].feature));
       }
       if (a.polygon != b.polygon) {
-        throw FloorPlanError(sourceName_ + ": " + featureName(featureA) + ": polygons " + std::to_string(a.polygon) +
-                             " and " + std::to_string(b.polygon) + " overlap");
+        throw FloorPlanError(sourceName_ + ": " + featureName(featureA) + ": polygons " +
+                             std::to_string(a.polygon) + " and " + std::to_string(b.polygon) +
+                             " overlap");
       }
     }
   }
@@ -274,7 +281,8 @@ class Builder {
         surfaces.push_back(surfaceOf(pieces_[i].corners));
       }
       const std::vector<long> shares = splitPopulation(plan_.regions[r].population, surfaces);
-      std::copy(shares.begin(), shares.end(), populations.begin() + static_cast<std::ptrdiff_t>(begin));
+      std::copy(shares.begin(), shares.end(),
+                populations.begin() + static_cast<std::ptrdiff_t>(begin));
     }
     ZUV::TimedAreaInfo map;
     map.tm.sec = 0;
@@ -308,7 +316,8 @@ class Builder {
 
 }  // namespace
 
-ZUV::TimedAreaInfo buildAreaMap(FloorPlan plan, const BuildOptions& options, const std::string& sourceName) {
+ZUV::TimedAreaInfo buildAreaMap(FloorPlan plan, const BuildOptions& options,
+                                const std::string& sourceName) {
   return Builder(std::move(plan), options, sourceName).run();
 }
 

@@ -28,7 +28,8 @@ struct BuildOptions {
 // and the problem: a ring that is degenerate or crosses itself or another,
 // a hole outside its outline, overlapping regions, a door that touches no
 // two regions.
-ZUV::TimedAreaInfo buildAreaMap(FloorPlan plan, const BuildOptions& options, const std::string& sourceName);
+ZUV::TimedAreaInfo buildAreaMap(FloorPlan plan, const BuildOptions& options,
+                                const std::string& sourceName);
 
 }  // namespace itinerix
 

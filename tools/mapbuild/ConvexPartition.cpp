@@ -1,5 +1,9 @@
 #include "ConvexPartition.h"
 
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_face_base_with_info_2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -7,10 +11,6 @@
 #include <queue>
 #include <tuple>
 #include <utility>
-
-#include <CGAL/Constrained_Delaunay_triangulation_2.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Triangulation_face_base_with_info_2.h>
 
 #include "MapFile.h"
 
@@ -29,10 +29,12 @@ struct FaceInfo {
 
 using FaceBase = CGAL::Constrained_triangulation_face_base_2<
     Kernel, CGAL::Triangulation_face_base_with_info_2<FaceInfo, Kernel>>;
-using Tds = CGAL::Triangulation_data_structure_2<CGAL::Triangulation_vertex_base_2<Kernel>, FaceBase>;
+using Tds =
+    CGAL::Triangulation_data_structure_2<CGAL::Triangulation_vertex_base_2<Kernel>, FaceBase>;
 // Crossing constraints are refused instead of split: a crossing is an error
 // of the plan.
-using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Tds, CGAL::No_constraint_intersection_tag>;
+using Cdt =
+    CGAL::Constrained_Delaunay_triangulation_2<Kernel, Tds, CGAL::No_constraint_intersection_tag>;
 using Face = Cdt::Face_handle;
 using Vertex = Cdt::Vertex_handle;
 
@@ -40,13 +42,9 @@ using Vertex = Cdt::Vertex_handle;
   throw PartitionProblem{ring, what};
 }
 
-Point toPoint(Vec2 p) {
-  return Point(p.x, p.y);
-}
+Point toPoint(Vec2 p) { return Point(p.x, p.y); }
 
-bool lessPoint(Vec2 a, Vec2 b) {
-  return a.y < b.y || (a.y == b.y && a.x < b.x);
-}
+bool lessPoint(Vec2 a, Vec2 b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
 
 void checkRingAlone(const Ring& ring, std::size_t index) {
   if (ring.size() < 3) {
@@ -54,7 +52,8 @@ void checkRingAlone(const Ring& ring, std::size_t index) {
   }
   const Point a = toPoint(ring[0]);
   const Point b = toPoint(ring[1]);
-  const bool flat = std::all_of(ring.begin() + 2, ring.end(), [&](Vec2 p) { return CGAL::collinear(a, b, toPoint(p)); });
+  const bool flat = std::all_of(ring.begin() + 2, ring.end(),
+                                [&](Vec2 p) { return CGAL::collinear(a, b, toPoint(p)); });
   if (flat) {
     fail(index, "encloses no surface: all its corners lie on one line");
   }
@@ -62,7 +61,8 @@ void checkRingAlone(const Ring& ring, std::size_t index) {
   std::sort(sorted.begin(), sorted.end(), lessPoint);
   for (std::size_t i = 1; i < sorted.size(); ++i) {
     if (sorted[i].x == sorted[i - 1].x && sorted[i].y == sorted[i - 1].y) {
-      fail(index, "passes twice through (" + formatMapNumber(sorted[i].x) + ", " + formatMapNumber(sorted[i].y) + ")");
+      fail(index, "passes twice through (" + formatMapNumber(sorted[i].x) + ", " +
+                      formatMapNumber(sorted[i].y) + ")");
     }
   }
 }
@@ -143,14 +143,14 @@ int outerLevelOf(const Cdt& cdt, const std::pair<Vertex, Vertex>& edge) {
   return std::min(f->info().nesting, f->neighbor(i)->info().nesting);
 }
 
-bool inside(Face f) {
-  return f->info().nesting % 2 == 1;
-}
+bool inside(Face f) { return f->info().nesting % 2 == 1; }
 
 // Pieces as a union-find over the inside faces.
 class Pieces {
  public:
-  explicit Pieces(std::size_t count) : parent_(count) { std::iota(parent_.begin(), parent_.end(), 0); }
+  explicit Pieces(std::size_t count) : parent_(count) {
+    std::iota(parent_.begin(), parent_.end(), 0);
+  }
 
   std::size_t find(std::size_t i) {
     while (parent_[i] != i) {
@@ -309,13 +309,15 @@ class Merger {
         }
       }
       Ring ring{start};
-      for (Vec2 at = edges.at({start.x, start.y}); !(at.x == start.x && at.y == start.y) && ring.size() <= edges.size();
+      for (Vec2 at = edges.at({start.x, start.y});
+           !(at.x == start.x && at.y == start.y) && ring.size() <= edges.size();
            at = edges.at({at.x, at.y})) {
         ring.push_back(at);
       }
       rings.push_back(std::move(ring));
     }
-    std::sort(rings.begin(), rings.end(), [](const Ring& a, const Ring& b) { return lessPoint(a[0], b[0]); });
+    std::sort(rings.begin(), rings.end(),
+              [](const Ring& a, const Ring& b) { return lessPoint(a[0], b[0]); });
     return rings;
   }
 

@@ -29,7 +29,8 @@ void expectType(const Json& object, const std::string& path, const char* type) {
   }
   const Json& value = member(object, path, "type");
   if (!value.is_string() || value.get_ref<const std::string&>() != type) {
-    fail(joinKey(path, "type"), std::string("expected \"") + type + "\", got " + describeJsonValue(value));
+    fail(joinKey(path, "type"),
+         std::string("expected \"") + type + "\", got " + describeJsonValue(value));
   }
 }
 
@@ -57,7 +58,8 @@ class GeometryReader {
       }
       xy[k] = value[k].get<double>();
       if (!(std::fabs(xy[k]) <= kMaxCoordinate)) {
-        fail(joinIndex(path, k), value[k].dump() + " is beyond the largest coordinate, " + Json(kMaxCoordinate).dump());
+        fail(joinIndex(path, k),
+             value[k].dump() + " is beyond the largest coordinate, " + Json(kMaxCoordinate).dump());
       }
     }
     return Vec2(xy[0], xy[1]);
@@ -119,10 +121,12 @@ long readPopulation(const Json& properties, const std::string& path) {
   if (!found->is_number_integer()) {
     fail(where, "expected an integer, got " + describeJsonValue(*found));
   }
-  const bool fits = found->is_number_unsigned()
-                        ? found->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
-                        : found->get<std::int64_t>() >= 0 &&
-                              found->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+  const bool fits =
+      found->is_number_unsigned()
+          ? found->get<std::uint64_t>() <=
+                static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+          : found->get<std::int64_t>() >= 0 &&
+                found->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
   if (!fits) {
     fail(where, found->dump() + " is not a count of persons from 0 to 2147483647");
   }
@@ -151,8 +155,8 @@ std::string readName(const Json& properties, const std::string& path) {
   return found->get<std::string>();
 }
 
-void readFeature(const Json& feature, std::size_t index, const std::string& path, GeometryReader& reader,
-                 FloorPlan& plan) {
+void readFeature(const Json& feature, std::size_t index, const std::string& path,
+                 GeometryReader& reader, FloorPlan& plan) {
   expectType(feature, path, "Feature");
   static const Json kNoProperties = Json::object();
   const std::string propertiesPath = joinKey(path, "properties");
@@ -177,12 +181,14 @@ void readFeature(const Json& feature, std::size_t index, const std::string& path
     if (!door) {
       fail(path, "a LineString feature must be a door (property \"door\": true)");
     }
-    plan.doors.push_back(Door{index, reader.line(member(geometry, geometryPath, "coordinates"), coordinatesPath)});
+    plan.doors.push_back(
+        Door{index, reader.line(member(geometry, geometryPath, "coordinates"), coordinatesPath)});
     return;
   }
   if (typeName != "Polygon" && typeName != "MultiPolygon") {
-    fail(joinKey(geometryPath, "type"), "expected \"Polygon\", \"MultiPolygon\" or a door's \"LineString\", got " +
-                                            describeJsonValue(type));
+    fail(joinKey(geometryPath, "type"),
+         "expected \"Polygon\", \"MultiPolygon\" or a door's \"LineString\", got " +
+             describeJsonValue(type));
   }
   if (door) {
     fail(propertiesPath, "a door must be a LineString, not a " + typeName);
@@ -224,12 +230,14 @@ FloorPlan readFloorPlan(const Json& document) {
 
 FloorPlan parseFloorPlanText(const std::string& text, const std::string& sourceName) {
   if (text.size() > kMaxFloorPlanBytes) {
-    throw FloorPlanError(sourceName + ": larger than " + std::to_string(kMaxFloorPlanBytes >> 20) + " MiB");
+    throw FloorPlanError(sourceName + ": larger than " + std::to_string(kMaxFloorPlanBytes >> 20) +
+                         " MiB");
   }
   try {
     return readFloorPlan(parseJsonDocument(text));
   } catch (const SchemaError& e) {
-    throw FloorPlanError(sourceName + ": " + (e.path.empty() ? "top level" : e.path) + ": " + e.problem);
+    throw FloorPlanError(sourceName + ": " + (e.path.empty() ? "top level" : e.path) + ": " +
+                         e.problem);
   } catch (const SyntaxError& e) {
     throw FloorPlanError(sourceName + ":" + describeSyntaxError(text, e));
   }

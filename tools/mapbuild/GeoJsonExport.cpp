@@ -11,13 +11,16 @@ namespace {
 
 Json position(const RTC::Point2D& p, const std::string& sourceName, const std::string& where) {
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-    throw MapFileError(sourceName + ": " + where + ": a coordinate is not finite; GeoJSON cannot hold it");
+    throw MapFileError(sourceName + ": " + where +
+                       ": a coordinate is not finite; GeoJSON cannot hold it");
   }
   return Json::array({p.x, p.y});
 }
 
 Json feature(Json geometry, Json properties) {
-  return Json{{"type", "Feature"}, {"properties", std::move(properties)}, {"geometry", std::move(geometry)}};
+  return Json{{"type", "Feature"},
+              {"properties", std::move(properties)},
+              {"geometry", std::move(geometry)}};
 }
 
 double signedTwiceSurface(const ZUV::AreaInfo& area) {
@@ -31,13 +34,15 @@ double signedTwiceSurface(const ZUV::AreaInfo& area) {
   return sum;
 }
 
-Json areaFeature(const ZUV::AreaInfo& area, const std::string& sourceName, const std::string& where) {
+Json areaFeature(const ZUV::AreaInfo& area, const std::string& sourceName,
+                 const std::string& where) {
   const CORBA::ULong n = area.vertexes.length();
   Json ring = Json::array();
   const bool reverse = signedTwiceSurface(area) < 0;
   for (CORBA::ULong k = 0; k <= n && n > 0; ++k) {
     const CORBA::ULong j = reverse ? (n - k % n) % n : k % n;
-    ring.push_back(position(area.vertexes[j], sourceName, where + ".vertexes[" + std::to_string(j) + "]"));
+    ring.push_back(
+        position(area.vertexes[j], sourceName, where + ".vertexes[" + std::to_string(j) + "]"));
   }
   return feature(Json{{"type", "Polygon"}, {"coordinates", Json::array({std::move(ring)})}},
                  Json{{"id", area.id}, {"population", area.population}});
@@ -50,7 +55,8 @@ std::string formatMapGeoJson(const ZUV::TimedAreaInfo& map, const std::string& s
   out << "{\"type\": \"FeatureCollection\", \"features\": [";
   const char* separator = "\n";
   for (CORBA::ULong i = 0; i < map.data.length(); ++i) {
-    out << separator << areaFeature(map.data[i], sourceName, "areas[" + std::to_string(i) + "]").dump();
+    out << separator
+        << areaFeature(map.data[i], sourceName, "areas[" + std::to_string(i) + "]").dump();
     separator = ",\n";
   }
   for (CORBA::ULong i = 0; i < map.data.length(); ++i) {
@@ -61,7 +67,8 @@ std::string formatMapGeoJson(const ZUV::TimedAreaInfo& map, const std::string& s
       const Json line = Json::array({position(link.boder.p1, sourceName, where + ".p1"),
                                      position(link.boder.p2, sourceName, where + ".p2")});
       out << separator
-          << feature(Json{{"type", "LineString"}, {"coordinates", line}}, Json{{"from", area.id}, {"to", link.id}})
+          << feature(Json{{"type", "LineString"}, {"coordinates", line}},
+                     Json{{"from", area.id}, {"to", link.id}})
                  .dump();
     }
   }

@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     if (options.toGeoJson) {
       writeText(options.outputPath, formatMapGeoJson(loadMapFile(options.input), options.input));
     } else {
-      writeMapFile(options.outputPath, buildAreaMap(loadFloorPlan(options.input), options.build, options.input));
+      writeMapFile(options.outputPath,
+                   buildAreaMap(loadFloorPlan(options.input), options.build, options.input));
     }
   } catch (const FloorPlanError& e) {
     std::cerr << "itinerix-mapbuild: " << e.what() << "\n";

@@ -9,7 +9,8 @@
 namespace itinerix {
 
 const char* const kMapBuildUsage =
-    "usage: itinerix-mapbuild FLOORPLAN.geojson --out MAP.json [--snap METRES] [--connect shared|doors]\n"
+    "usage: itinerix-mapbuild FLOORPLAN.geojson --out MAP.json [--snap METRES] [--connect "
+    "shared|doors]\n"
     "       itinerix-mapbuild --to-geojson MAP.json --out FILE.geojson\n"
     "Cuts the walkable regions of a GeoJSON floor plan (Polygon and MultiPolygon features, holes\n"
     "as obstacles, optional properties \"population\" and \"name\") into convex areas and writes\n"
@@ -28,7 +29,8 @@ double parseSnap(const std::string& text) {
   errno = 0;
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || errno == ERANGE || !(value >= kLeastSnap && value <= kLargestSnap)) {
+  if (text.empty() || *end != '\0' || errno == ERANGE ||
+      !(value >= kLeastSnap && value <= kLargestSnap)) {
     throw MapBuildUsageError("--snap: expected metres from 0.000001 to 1, got \"" + text + "\"");
   }
   return value;
@@ -74,7 +76,8 @@ MapBuildOptions parseMapBuildOptions(const std::vector<std::string>& args) {
       connectGiven = true;
     } else if (arg == "--to-geojson") {
       if (!options.input.empty()) {
-        throw MapBuildUsageError("--to-geojson: a second input, \"" + args[i + 1 < args.size() ? i + 1 : i] + "\"");
+        throw MapBuildUsageError("--to-geojson: a second input, \"" +
+                                 args[i + 1 < args.size() ? i + 1 : i] + "\"");
       }
       options.toGeoJson = true;
       options.input = value();
@@ -93,7 +96,8 @@ MapBuildOptions parseMapBuildOptions(const std::vector<std::string>& args) {
     throw MapBuildUsageError("missing --out FILE");
   }
   if (options.toGeoJson && (snapGiven || connectGiven)) {
-    throw MapBuildUsageError(std::string(snapGiven ? "--snap" : "--connect") + ": not used with --to-geojson");
+    throw MapBuildUsageError(std::string(snapGiven ? "--snap" : "--connect") +
+                             ": not used with --to-geojson");
   }
   return options;
 }

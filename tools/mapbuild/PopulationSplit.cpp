@@ -23,7 +23,8 @@ std::vector<long> splitPopulation(long population, const std::vector<double>& su
     cumulative += surfaces[k];
     const long upTo = k + 1 == surfaces.size()
                           ? population
-                          : static_cast<long>(std::llround(static_cast<double>(population) * (cumulative / total)));
+                          : static_cast<long>(std::llround(static_cast<double>(population) *
+                                                           (cumulative / total)));
     shares[k] = upTo > given ? upTo - given : 0;
     given += shares[k];
   }

@@ -9,9 +9,7 @@
 namespace itinerix {
 namespace {
 
-bool samePoint(Vec2 a, Vec2 b) {
-  return a.x == b.x && a.y == b.y;
-}
+bool samePoint(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
 
 double squaredDistance(Vec2 a, Vec2 b) {
   const double dx = a.x - b.x;
@@ -91,8 +89,9 @@ class Snapper {
   void spend(std::size_t work) {
     budget_ = work > budget_ ? 0 : budget_ - work;
     if (budget_ == 0) {
-      throw FloorPlanError(sourceName_ + ": a few edges are far longer than the rest of the plan; "
-                                         "split them so that corners can be matched in bounded time");
+      throw FloorPlanError(sourceName_ +
+                           ": a few edges are far longer than the rest of the plan; "
+                           "split them so that corners can be matched in bounded time");
     }
   }
 
@@ -138,7 +137,8 @@ class Snapper {
     const double minX = std::min(a.x, b.x);
     const double maxX = std::max(a.x, b.x);
     const double h = grid.cell();
-    for (std::int64_t column = grid.cellOf(minX - tolerance_); column <= grid.cellOf(maxX + tolerance_); ++column) {
+    for (std::int64_t column = grid.cellOf(minX - tolerance_);
+         column <= grid.cellOf(maxX + tolerance_); ++column) {
       // The edge's points whose x lies within tolerance of this column.
       const double fromX = std::max(minX, static_cast<double>(column) * h - tolerance_);
       const double toX = std::min(maxX, static_cast<double>(column + 1) * h + tolerance_);
@@ -194,7 +194,8 @@ class Snapper {
 
 }  // namespace
 
-void snapFloorPlan(FloorPlan& plan, double tolerance, bool withDoors, const std::string& sourceName) {
+void snapFloorPlan(FloorPlan& plan, double tolerance, bool withDoors,
+                   const std::string& sourceName) {
   Snapper(plan, tolerance, withDoors, sourceName).run();
 }
 

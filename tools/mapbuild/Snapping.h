@@ -19,7 +19,8 @@ constexpr double kLargestSnap = 1.0;
 // Throws FloorPlanError naming sourceName when the plan is so lopsided
 // (a few edges far longer than the rest) that the search would not stay
 // near-linear.
-void snapFloorPlan(FloorPlan& plan, double tolerance, bool withDoors, const std::string& sourceName);
+void snapFloorPlan(FloorPlan& plan, double tolerance, bool withDoors,
+                   const std::string& sourceName);
 
 }  // namespace itinerix
 

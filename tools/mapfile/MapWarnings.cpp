@@ -99,8 +99,13 @@ class WarningCollector {
                  " vertexes fails the convexity test; no point is ever located in it");
       return false;
     }
+    if (polygon.surfaceArea == 0) {
+      add(i, "outline encloses no surface; it contains no point, and its crowd density is "
+             "infinite or NaN");
+      return false;
+    }
     if (!(polygon.surfaceArea > 0)) {
-      add(i, "outline encloses no surface; its crowd density is infinite or NaN");
+      add(i, "outline's surface is NaN; its crowd density is NaN");
       return false;
     }
     const double density = static_cast<double>(map_.data[i].population) / polygon.surfaceArea;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CorbaFailure.h"
+#include "LocalAddress.h"
 #include "NameTree.h"
 #include "RtctlError.h"
 
@@ -18,6 +19,9 @@ std::string milliseconds(double seconds) {
 }  // namespace
 
 Session::Session(const SessionOptions& options) : m_options(options) {
+  // Components on other hosts call the local ports back at this address.
+  if (m_options.endpoint.empty()) m_options.endpoint = localAddressToward(m_options.nameServer);
+  if (m_options.endpoint.empty()) m_options.endpoint = "127.0.0.1";
   // No rtc.conf of the working directory: the tool registers nothing, runs
   // no component and must not inherit a component's settings.
   std::vector<std::string> settings = {
@@ -26,7 +30,7 @@ Session::Session(const SessionOptions& options) : m_options(options) {
       "manager.shutdown_on_nortcs: NO",
       "timer.enable: NO",
       "logger.log_level: ERROR",
-      "corba.endpoints: " + options.endpoint,
+      "corba.endpoints: " + m_options.endpoint,
       // Every remote call is bounded, so that a hung peer cannot hang the tool.
       "corba.args: -ORBclientCallTimeOutPeriod " + milliseconds(options.callTimeout) +
           " -ORBgiopMaxMsgSize 67108864",

@@ -19,7 +19,9 @@ namespace rtctl {
 
 struct SessionOptions {
   std::string nameServer = "127.0.0.1:2809";
-  std::string endpoint = "127.0.0.1";  // where the local ports listen
+  // Where the local ports listen; empty: the address of this host by which
+  // the naming service is reached (127.0.0.1 when that cannot be found).
+  std::string endpoint;
   double callTimeout = 10.0;           // seconds per remote call
   std::vector<std::string> tls;        // "corba.ssl.KEY: VALUE" settings (TLS mode)
 };

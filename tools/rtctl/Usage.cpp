@@ -43,7 +43,8 @@ another naming service. Headings are in radians.
 
 Options:
   --ns HOST:PORT       naming service (default 127.0.0.1:2809, or $RTCTL_NS)
-  --endpoint HOST      address where send-* and watch listen for the component (default 127.0.0.1)
+  --endpoint HOST      address where send-* and watch listen for the component (default: the
+                       address of this host by which the naming service is reached)
   --timeout SECONDS    limit for each remote call and state change (default 10)
   -f FILE              TLS mode with the corba.ssl.* settings of FILE (a component's
                        rtc.conf serves; its other lines are ignored)

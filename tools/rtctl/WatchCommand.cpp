@@ -168,9 +168,11 @@ void runWatch(Session& session, const Arguments& args) {
         if (watch->received < count)
           missing += " " + watch->label + " (" + std::to_string(watch->received) + ")";
       }
-      throw RtctlError(ExitStatus::Failed, "watch: fewer than " + std::to_string(count) +
-                                               " samples within " + waitText(wait) + " s on" +
-                                               missing);
+      throw RtctlError(ExitStatus::Failed,
+                       "watch: fewer than " + std::to_string(count) + " samples within " +
+                           waitText(wait) + " s on" + missing + "; the component sends them to " +
+                           session.options().endpoint +
+                           ", which must reach this host from the component's (--endpoint)");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

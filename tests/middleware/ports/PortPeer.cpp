@@ -22,6 +22,7 @@
 
 #include "AreaInfoServant.h"
 #include "common/Orb.h"
+#include "support/RawOrbTls.h"
 
 namespace {
 
@@ -64,10 +65,10 @@ struct Echo {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* endpoint[] = {"-ORBendPoint", "giop:tcp:127.0.0.1:"};
+  std::string endpoint = itinerix::test::prepareOrbTransport(argc, argv);
+  char endpointOption[] = "-ORBendPoint";
   int orbArgc = 3;
-  char* orbArgv[] = {argv[0], const_cast<char*>(endpoint[0]), const_cast<char*>(endpoint[1]),
-                     nullptr};
+  char* orbArgv[] = {argv[0], endpointOption, &endpoint[0], nullptr};
   bool spin = false;
   coil::Properties props;
   for (int i = 1; i < argc; ++i) {

@@ -28,7 +28,8 @@ using test::rectangleRing;
 // pillars clear of the walls by about their own size) stay at or above this.
 constexpr double kLeastCornerDegrees = 15;
 
-ZUV::TimedAreaInfo build(const std::string& text, Connect connect = Connect::Shared, double snap = 0.001) {
+ZUV::TimedAreaInfo build(const std::string& text, Connect connect = Connect::Shared,
+                         double snap = 0.001) {
   BuildOptions options;
   options.connect = connect;
   options.snap = snap;
@@ -46,7 +47,8 @@ std::vector<Vec2> cornersOf(const ZUV::AreaInfo& area) {
 double distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
-  const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  const double t =
+      std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
   return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
 }
 
@@ -78,7 +80,8 @@ struct FreeSpace {
     for (const Region& region : plan.regions) {
       for (const FloorPolygon& polygon : region.polygons) {
         if (insideRing(p, polygon.outline) &&
-            std::none_of(polygon.holes.begin(), polygon.holes.end(), [&](const Ring& h) { return insideRing(p, h); })) {
+            std::none_of(polygon.holes.begin(), polygon.holes.end(),
+                         [&](const Ring& h) { return insideRing(p, h); })) {
           return true;
         }
       }
@@ -128,7 +131,8 @@ std::vector<Vec2> samplePoints(const FreeSpace& space, const std::vector<Polygon
   std::vector<Vec2> samples;
   for (int i = -2; i < steps + 2; ++i) {
     for (int j = -2; j < steps + 2; ++j) {
-      const Vec2 p(minX + (i + 0.3719) * (maxX - minX) / steps, minY + (j + 0.6133) * (maxY - minY) / steps);
+      const Vec2 p(minX + (i + 0.3719) * (maxX - minX) / steps,
+                   minY + (j + 0.6133) * (maxY - minY) / steps);
       const bool nearOutline = std::any_of(areas.begin(), areas.end(), [&](const Polygon2& a) {
         return distanceToRing(p, a.vertices) < 1e-6;
       });
@@ -162,21 +166,39 @@ struct PlanCase {
   std::size_t expectedAreas;  // 0: not pinned
 };
 
-void PrintTo(const PlanCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kRoomWithPillar =
-    polygonFeature("[" + rectangleRing(0, 0, 10, 6) + ", " + rectangleRing(4, 2, 6, 4) + "]", R"({"population": 10})");
+    polygonFeature("[" + rectangleRing(0, 0, 10, 6) + ", " + rectangleRing(4, 2, 6, 4) + "]",
+                   R"({"population": 10})");
 // Rooms above and below a corridor, their corners in the middle of the
 // corridor's long edges.
 const std::string kCorridorWithRooms =
     polygonFeature("[" + rectangleRing(0, 4, 30, 6) + "]", R"({"population": 3})") + ", " +
-    polygonFeature("[" + rectangleRing(2, 0, 8, 4) + ", " + rectangleRing(4, 1, 5, 2) + "]", R"({"population": 4})") +
+    polygonFeature("[" + rectangleRing(2, 0, 8, 4) + ", " + rectangleRing(4, 1, 5, 2) + "]",
+                   R"({"population": 4})") +
     ", " + polygonFeature("[" + rectangleRing(8, 0, 16, 4) + "]") + ", " +
     polygonFeature("[" + rectangleRing(5, 6, 12, 10) + "]", R"({"population": 1})") + ", " +
     polygonFeature("[" + rectangleRing(20, 6, 30, 14) + ", " + rectangleRing(22, 8, 23, 9) + ", " +
                    rectangleRing(26, 10, 28, 12) + "]");
+
+// Three rows of four rooms with a pillar each, a corridor above every row:
+// the rooms' corners sit in the middle of the corridors' long edges.
+std::string roomRows() {
+  std::string features;
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      features +=
+          polygonFeature("[" + rectangleRing(c * 8, r * 8, c * 8 + 8, r * 8 + 6) + ", " +
+                             rectangleRing(c * 8 + 3, r * 8 + 2, c * 8 + 4, r * 8 + 3) + "]",
+                         R"({"population": 5})") +
+          ", ";
+    }
+    features += polygonFeature("[" + rectangleRing(0, r * 8 + 6, 32, r * 8 + 8) + "]") +
+                (r < 2 ? ", " : "");
+  }
+  return collection(features);
+}
 
 class AreaMapGuaranteeTest : public ::testing::TestWithParam<PlanCase> {};
 
@@ -199,7 +221,8 @@ TEST_P(AreaMapGuaranteeTest, MapIsCleanCoversTheFreeSpaceOnceAndConnectsIt) {
 
   std::vector<Vec2> free;
   for (const Vec2& p : samplePoints(space, areas)) {
-    const auto holders = std::count_if(areas.begin(), areas.end(), [&](const Polygon2& a) { return a.contains(p); });
+    const auto holders =
+        std::count_if(areas.begin(), areas.end(), [&](const Polygon2& a) { return a.contains(p); });
     if (space.contains(p)) {
       ASSERT_EQ(holders, 1) << "free point (" << p.x << ", " << p.y << ")";
       free.push_back(p);
@@ -238,33 +261,40 @@ TEST_P(AreaMapGuaranteeTest, SamePlanGivesTheSameBytesAndSurvivesTheGeoJsonRound
 INSTANTIATE_TEST_SUITE_P(
     Plans, AreaMapGuaranteeTest,
     ::testing::Values(
-        PlanCase{"SquareRoom", collection(polygonFeature("[" + rectangleRing(0, 0, 4, 4) + "]")), Connect::Shared, 1},
+        PlanCase{"SquareRoom", collection(polygonFeature("[" + rectangleRing(0, 0, 4, 4) + "]")),
+                 Connect::Shared, 1},
         PlanCase{"RoomWithPillar", collection(kRoomWithPillar), Connect::Shared, 4},
         PlanCase{"LShapedRoom",
-                 collection(polygonFeature("[[[0, 0], [6, 0], [6, 2], [2, 2], [2, 8], [0, 8], [0, 0]]]")),
+                 collection(
+                     polygonFeature("[[[0, 0], [6, 0], [6, 2], [2, 2], [2, 8], [0, 8], [0, 0]]]")),
                  Connect::Shared, 2},
         PlanCase{"CorridorWithRoomsAndPillars", collection(kCorridorWithRooms), Connect::Shared, 0},
         PlanCase{"OctagonHallWithDiamondPillar",
-                 collection(polygonFeature("[[[4, 0], [8, 0], [12, 4], [12, 8], [8, 12], [4, 12], [0, 8], [0, 4], "
-                                           "[4, 0]], [[6, 4], [8, 6], [6, 8], [4, 6], [6, 4]]]",
-                                           R"({"population": 12})")),
+                 collection(polygonFeature(
+                     "[[[4, 0], [8, 0], [12, 4], [12, 8], [8, 12], [4, 12], [0, 8], [0, 4], "
+                     "[4, 0]], [[6, 4], [8, 6], [6, 8], [4, 6], [6, 4]]]",
+                     R"({"population": 12})")),
                  Connect::Shared, 0},
-        PlanCase{"MultiPolygonWingsAcrossACorridor",
-                 collection(polygonFeature("[" + rectangleRing(0, 0, 4, 10) + "]") + ", " +
-                            R"({"type": "Feature", "properties": {"population": 9}, "geometry": {"type": "MultiPolygon", "coordinates": [)" +
-                            "[" + rectangleRing(-6, 1, 0, 4) + "], [" + rectangleRing(4, 5, 9, 9) + "]]}}"),
-                 Connect::Shared, 3},
+        PlanCase{
+            "MultiPolygonWingsAcrossACorridor",
+            collection(
+                polygonFeature("[" + rectangleRing(0, 0, 4, 10) + "]") + ", " +
+                R"({"type": "Feature", "properties": {"population": 9}, "geometry": {"type": "MultiPolygon", "coordinates": [)" +
+                "[" + rectangleRing(-6, 1, 0, 4) + "], [" + rectangleRing(4, 5, 9, 9) + "]]}}"),
+            Connect::Shared, 3},
+        PlanCase{"RowsOfRoomsWithPillarsAlongCorridors", roomRows(), Connect::Shared, 51},
         PlanCase{"RoomsJoinedByDoors",
-                 collection(kCorridorWithRooms + ", " + doorFeature(3, 4, 4, 4) + ", " + doorFeature(14, 4, 15, 4) +
-                            ", " + doorFeature(10, 6, 11.5, 6) + ", " + doorFeature(28, 6, 29, 6)),
+                 collection(kCorridorWithRooms + ", " + doorFeature(3, 4, 4, 4) + ", " +
+                            doorFeature(14, 4, 15, 4) + ", " + doorFeature(10, 6, 11.5, 6) + ", " +
+                            doorFeature(28, 6, 29, 6)),
                  Connect::Doors, 0}),
     [](const ::testing::TestParamInfo<PlanCase>& c) { return std::string(c.param.name); });
 
 TEST(AreaMapBuilderTest, PopulationSplitsByShareOfSurface) {
   // The L of 24 m2 is cut into 10 m2 and 14 m2: 10 persons give 4.17 and
   // 5.83, rounded to 4 and 6.
-  const ZUV::TimedAreaInfo map = build(
-      collection(polygonFeature("[[[0, 0], [6, 0], [6, 2], [2, 2], [2, 8], [0, 8], [0, 0]]]", R"({"population": 10})")));
+  const ZUV::TimedAreaInfo map = build(collection(polygonFeature(
+      "[[[0, 0], [6, 0], [6, 2], [2, 2], [2, 8], [0, 8], [0, 0]]]", R"({"population": 10})")));
   ASSERT_EQ(map.data.length(), 2u);
   EXPECT_EQ(map.data[0].population, 4);
   EXPECT_EQ(map.data[1].population, 6);
@@ -272,9 +302,10 @@ TEST(AreaMapBuilderTest, PopulationSplitsByShareOfSurface) {
 
 TEST(AreaMapBuilderTest, TJunctionGivesEachNeighbourItsPartOfTheEdge) {
   // Corridor 0..12 along y = 0..2; rooms 0..6 and 6..12 above it share its top edge.
-  const ZUV::TimedAreaInfo map = build(collection(polygonFeature("[" + rectangleRing(0, 0, 12, 2) + "]") + ", " +
-                                                  polygonFeature("[" + rectangleRing(0, 2, 6, 5) + "]") + ", " +
-                                                  polygonFeature("[" + rectangleRing(6, 2, 12, 5) + "]")));
+  const ZUV::TimedAreaInfo map =
+      build(collection(polygonFeature("[" + rectangleRing(0, 0, 12, 2) + "]") + ", " +
+                       polygonFeature("[" + rectangleRing(0, 2, 6, 5) + "]") + ", " +
+                       polygonFeature("[" + rectangleRing(6, 2, 12, 5) + "]")));
   ASSERT_EQ(map.data.length(), 3u);
   const ZUV::AreaInfo& corridor = map.data[0];
   ASSERT_EQ(corridor.vertexes.length(), 5u);
@@ -293,7 +324,8 @@ TEST(AreaMapBuilderTest, DoorsModeLinksRegionsOnlyAlongTheDoor) {
   const std::string rooms = polygonFeature("[" + rectangleRing(0, 0, 4, 4) + "]") + ", " +
                             polygonFeature("[" + rectangleRing(4, 0, 8, 4) + "]") + ", " +
                             polygonFeature("[" + rectangleRing(0, 4, 8, 6) + "]");
-  const ZUV::TimedAreaInfo map = build(collection(rooms + ", " + doorFeature(4, 1, 4, 2.5)), Connect::Doors);
+  const ZUV::TimedAreaInfo map =
+      build(collection(rooms + ", " + doorFeature(4, 1, 4, 2.5)), Connect::Doors);
   ASSERT_EQ(map.data.length(), 3u);
   ASSERT_EQ(map.data[0].links.length(), 1u);
   EXPECT_EQ(map.data[0].links[0].id, 2);
@@ -308,8 +340,9 @@ TEST(AreaMapBuilderTest, DoorsModeLinksRegionsOnlyAlongTheDoor) {
 
 TEST(AreaMapBuilderTest, CornersWithinTheSnapToleranceMeet) {
   // The second room starts 0.4 mm right of the first one's wall.
-  const std::string text = collection(polygonFeature("[" + rectangleRing(0, 0, 4, 4) + "]") + ", " +
-                                      polygonFeature("[" + rectangleRing(4.0004, 0, 8, 4.0003) + "]"));
+  const std::string text =
+      collection(polygonFeature("[" + rectangleRing(0, 0, 4, 4) + "]") + ", " +
+                 polygonFeature("[" + rectangleRing(4.0004, 0, 8, 4.0003) + "]"));
   const ZUV::TimedAreaInfo snapped = build(text);
   ASSERT_EQ(snapped.data.length(), 2u);
   ASSERT_EQ(snapped.data[1].links.length(), 1u);
@@ -325,9 +358,7 @@ struct BadGeometry {
   std::string message;
 };
 
-void PrintTo(const BadGeometry& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const BadGeometry& c, std::ostream* os) { *os << c.name; }
 
 class AreaMapBuilderBadPlanTest : public ::testing::TestWithParam<BadGeometry> {};
 
@@ -345,48 +376,70 @@ const std::string kSquare = polygonFeature("[" + rectangleRing(0, 0, 4, 4) + "]"
 INSTANTIATE_TEST_SUITE_P(
     Cases, AreaMapBuilderBadPlanTest,
     ::testing::Values(
-        BadGeometry{"BowTie", collection(kSquare + ", " + polygonFeature("[[[10, 0], [14, 4], [14, 0], [10, 4], [10, 0]]]")),
+        BadGeometry{"BowTie",
+                    collection(kSquare + ", " +
+                               polygonFeature("[[[10, 0], [14, 4], [14, 0], [10, 4], [10, 0]]]")),
                     Connect::Shared, "plan.geojson: features[1]: ring 0 intersects itself"},
-        BadGeometry{"RingThroughItsOwnCorner",
-                    collection(polygonFeature("[[[0, 0], [4, 0], [4, 4], [2, 0], [0, 4], [0, 0]]]")), Connect::Shared,
-                    "plan.geojson: features[0]: ring 0 passes twice through (2.0, 0.0)"},
+        BadGeometry{
+            "RingThroughItsOwnCorner",
+            collection(polygonFeature("[[[0, 0], [4, 0], [4, 4], [2, 0], [0, 4], [0, 0]]]")),
+            Connect::Shared, "plan.geojson: features[0]: ring 0 passes twice through (2.0, 0.0)"},
         BadGeometry{"HoleOutside",
-                    collection(polygonFeature("[" + rectangleRing(0, 0, 4, 4) + ", " + rectangleRing(5, 5, 6, 6) + "]")),
-                    Connect::Shared, "plan.geojson: features[0]: ring 1 (a hole) lies outside the outline"},
+                    collection(polygonFeature("[" + rectangleRing(0, 0, 4, 4) + ", " +
+                                              rectangleRing(5, 5, 6, 6) + "]")),
+                    Connect::Shared,
+                    "plan.geojson: features[0]: ring 1 (a hole) lies outside the outline"},
         BadGeometry{"HoleInsideHole",
-                    collection(polygonFeature("[" + rectangleRing(0, 0, 10, 10) + ", " + rectangleRing(2, 2, 8, 8) + ", " +
+                    collection(polygonFeature("[" + rectangleRing(0, 0, 10, 10) + ", " +
+                                              rectangleRing(2, 2, 8, 8) + ", " +
                                               rectangleRing(4, 4, 5, 5) + "]")),
-                    Connect::Shared, "plan.geojson: features[0]: ring 2 (a hole) lies inside another hole"},
-        BadGeometry{"HoleCrossingTheOutline",
-                    collection(polygonFeature("[" + rectangleRing(0, 0, 4, 4) + ", " + rectangleRing(3, 1, 5, 2) + "]")),
-                    Connect::Shared, "plan.geojson: features[0]: ring 1 crosses or touches another ring of its polygon"},
-        BadGeometry{"RingFlat", collection(polygonFeature("[[[0, 0], [1, 0], [2, 0], [0, 0]]]")), Connect::Shared,
-                    "plan.geojson: features[0]: ring 0 encloses no surface: all its corners lie on one line"},
+                    Connect::Shared,
+                    "plan.geojson: features[0]: ring 2 (a hole) lies inside another hole"},
+        BadGeometry{
+            "HoleCrossingTheOutline",
+            collection(polygonFeature("[" + rectangleRing(0, 0, 4, 4) + ", " +
+                                      rectangleRing(3, 1, 5, 2) + "]")),
+            Connect::Shared,
+            "plan.geojson: features[0]: ring 1 crosses or touches another ring of its polygon"},
+        BadGeometry{"RingFlat", collection(polygonFeature("[[[0, 0], [1, 0], [2, 0], [0, 0]]]")),
+                    Connect::Shared,
+                    "plan.geojson: features[0]: ring 0 encloses no surface: all its corners lie on "
+                    "one line"},
         BadGeometry{"RingBelowTheSnapTolerance",
-                    collection(kSquare + ", " + polygonFeature("[[[10, 0], [10.0005, 0], [10, 0.0005], [10, 0]]]")),
-                    Connect::Shared, "plan.geojson: features[1]: ring 0 has fewer than 3 distinct corners"},
-        BadGeometry{"OverlappingRegions",
-                    collection(kSquare + ", " + polygonFeature("[" + rectangleRing(3, 3, 6, 6) + "]")), Connect::Shared,
-                    "plan.geojson: features[0]: overlaps features[1]"},
-        BadGeometry{"RegionInsideAnother",
-                    collection(kSquare + ", " + polygonFeature("[" + rectangleRing(1, 1, 2, 2) + "]")), Connect::Shared,
-                    "plan.geojson: features[0]: overlaps features[1]"},
-        BadGeometry{"OverlappingPartsOfOneRegion",
-                    collection(R"({"type": "Feature", "properties": {}, "geometry": {"type": "MultiPolygon", "coordinates": [[)" +
-                               rectangleRing(0, 0, 4, 4) + "], [" + rectangleRing(2, 2, 6, 6) + "]]}}"),
-                    Connect::Shared, "plan.geojson: features[0]: polygons 0 and 1 overlap"},
-        BadGeometry{"DoorInsideOneRoom",
-                    collection(kSquare + ", " + polygonFeature("[" + rectangleRing(4, 0, 8, 4) + "]") + ", " +
-                               doorFeature(1, 1, 2, 1)),
-                    Connect::Doors,
-                    "plan.geojson: features[2]: the door touches no two regions (a door runs along the boundary two "
-                    "regions share)"},
-        BadGeometry{"DoorOnAnOuterWall",
-                    collection(kSquare + ", " + polygonFeature("[" + rectangleRing(4, 0, 8, 4) + "]") + ", " +
-                               doorFeature(1, 0, 2, 0)),
-                    Connect::Doors,
-                    "plan.geojson: features[2]: the door touches no two regions (a door runs along the boundary two "
-                    "regions share)"}),
+                    collection(kSquare + ", " +
+                               polygonFeature("[[[10, 0], [10.0005, 0], [10, 0.0005], [10, 0]]]")),
+                    Connect::Shared,
+                    "plan.geojson: features[1]: ring 0 has fewer than 3 distinct corners"},
+        BadGeometry{
+            "OverlappingRegions",
+            collection(kSquare + ", " + polygonFeature("[" + rectangleRing(3, 3, 6, 6) + "]")),
+            Connect::Shared, "plan.geojson: features[0]: overlaps features[1]"},
+        BadGeometry{
+            "RegionInsideAnother",
+            collection(kSquare + ", " + polygonFeature("[" + rectangleRing(1, 1, 2, 2) + "]")),
+            Connect::Shared, "plan.geojson: features[0]: overlaps features[1]"},
+        BadGeometry{
+            "OverlappingPartsOfOneRegion",
+            collection(
+                R"({"type": "Feature", "properties": {}, "geometry": {"type": "MultiPolygon", "coordinates": [[)" +
+                rectangleRing(0, 0, 4, 4) + "], [" + rectangleRing(2, 2, 6, 6) + "]]}}"),
+            Connect::Shared, "plan.geojson: features[0]: polygons 0 and 1 overlap"},
+        BadGeometry{
+            "DoorInsideOneRoom",
+            collection(kSquare + ", " + polygonFeature("[" + rectangleRing(4, 0, 8, 4) + "]") +
+                       ", " + doorFeature(1, 1, 2, 1)),
+            Connect::Doors,
+            "plan.geojson: features[2]: the door touches no two regions (a door runs along the "
+            "boundary two "
+            "regions share)"},
+        BadGeometry{
+            "DoorOnAnOuterWall",
+            collection(kSquare + ", " + polygonFeature("[" + rectangleRing(4, 0, 8, 4) + "]") +
+                       ", " + doorFeature(1, 0, 2, 0)),
+            Connect::Doors,
+            "plan.geojson: features[2]: the door touches no two regions (a door runs along the "
+            "boundary two "
+            "regions share)"}),
     [](const ::testing::TestParamInfo<BadGeometry>& c) { return std::string(c.param.name); });
 
 }  // namespace

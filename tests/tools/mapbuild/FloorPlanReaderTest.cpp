@@ -15,12 +15,15 @@ const std::string kSquare = "[[[0, 0], [4, 0], [4, 4], [0, 4], [0, 0]]]";
 
 TEST(FloorPlanReaderTest, ReadsRegionsHolesPopulationNamesAndDoors) {
   const FloorPlan plan = parseFloorPlanText(
-      collection(polygonFeature("[[[0, 0], [4, 0], [4, 4], [0, 4], [0, 0]], [[1, 1], [1, 2], [2, 2], [1, 1]]]",
-                                R"({"population": 7, "name": "Hall", "colour": "red"})") +
-                 R"(, {"type": "Feature", "properties": null, "geometry": {"type": "MultiPolygon", "coordinates": [)" +
-                 "[[[4, 0, 3.5], [8, 0, 3.5], [8, 4, 3.5], [4, 0, 3.5]]], [[[9, 9], [10, 9], [10, 10], [9, 9]]]]}}" +
-                 R"(, {"type": "Feature", "properties": {"door": true}, "geometry": {"type": "LineString", "coordinates": [[4, 1], [4, 2]]}})" +
-                 R"(, {"type": "Feature", "properties": {"from": 1, "to": 2}, "geometry": {"type": "LineString", "coordinates": [[0, 0], [1, 1]]}})"),
+      collection(
+          polygonFeature(
+              "[[[0, 0], [4, 0], [4, 4], [0, 4], [0, 0]], [[1, 1], [1, 2], [2, 2], [1, 1]]]",
+              R"({"population": 7, "name": "Hall", "colour": "red"})") +
+          R"(, {"type": "Feature", "properties": null, "geometry": {"type": "MultiPolygon", "coordinates": [)" +
+          "[[[4, 0, 3.5], [8, 0, 3.5], [8, 4, 3.5], [4, 0, 3.5]]], [[[9, 9], [10, 9], [10, 10], "
+          "[9, 9]]]]}}" +
+          R"(, {"type": "Feature", "properties": {"door": true}, "geometry": {"type": "LineString", "coordinates": [[4, 1], [4, 2]]}})" +
+          R"(, {"type": "Feature", "properties": {"from": 1, "to": 2}, "geometry": {"type": "LineString", "coordinates": [[0, 0], [1, 1]]}})"),
       "plan.geojson");
   ASSERT_EQ(plan.regions.size(), 2u);
   const Region& hall = plan.regions[0];
@@ -49,9 +52,7 @@ struct BadPlan {
   std::string message;
 };
 
-void PrintTo(const BadPlan& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const BadPlan& c, std::ostream* os) { *os << c.name; }
 
 class FloorPlanReaderBadInputTest : public ::testing::TestWithParam<BadPlan> {};
 
@@ -67,50 +68,76 @@ TEST_P(FloorPlanReaderBadInputTest, GivesOneMessageWithThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FloorPlanReaderBadInputTest,
     ::testing::Values(
-        BadPlan{"NotJson", "{\"type\": ", "plan.geojson:1:10: syntax error: unexpected end of input; expected '[', '{', or a literal"},
+        BadPlan{"NotJson", "{\"type\": ",
+                "plan.geojson:1:10: syntax error: unexpected end of input; expected '[', '{', or a "
+                "literal"},
         BadPlan{"DuplicateKey", R"({"type": "FeatureCollection", "type": "x", "features": []})",
                 "plan.geojson: top level: duplicate key \"type\""},
         BadPlan{"NotACollection", R"({"type": "Feature", "features": []})",
                 "plan.geojson: type: expected \"FeatureCollection\", got the string \"Feature\""},
-        BadPlan{"NoFeatures", R"({"type": "FeatureCollection"})", "plan.geojson: top level: missing key \"features\""},
+        BadPlan{"NoFeatures", R"({"type": "FeatureCollection"})",
+                "plan.geojson: top level: missing key \"features\""},
         BadPlan{"NoRegions", collection(""),
-                "plan.geojson: features: no Polygon or MultiPolygon feature: the plan has no free space"},
-        BadPlan{"RingNotClosed", collection(polygonFeature("[[[0, 0], [4, 0], [4, 4], [0, 4], [0, 1]]]")),
-                "plan.geojson: features[0].geometry.coordinates[0]: the ring is not closed: its last position "
+                "plan.geojson: features: no Polygon or MultiPolygon feature: the plan has no free "
+                "space"},
+        BadPlan{"RingNotClosed",
+                collection(polygonFeature("[[[0, 0], [4, 0], [4, 4], [0, 4], [0, 1]]]")),
+                "plan.geojson: features[0].geometry.coordinates[0]: the ring is not closed: its "
+                "last position "
                 "differs from its first"},
         BadPlan{"RingTooShort", collection(polygonFeature("[[[0, 0], [4, 0], [0, 0]]]")),
-                "plan.geojson: features[0].geometry.coordinates[0]: a ring needs at least 4 positions, got 3"},
-        BadPlan{"PositionAsText", collection(polygonFeature(R"([[[0, 0], "4,0", [4, 4], [0, 0]]])")),
-                "plan.geojson: features[0].geometry.coordinates[0][1]: expected [x, y], got the string \"4,0\""},
-        BadPlan{"CoordinateTooFar", collection(polygonFeature("[[[0, 0], [4e7, 0], [4, 4], [0, 0]]]")),
-                "plan.geojson: features[0].geometry.coordinates[0][1][0]: 40000000.0 is beyond the largest "
+                "plan.geojson: features[0].geometry.coordinates[0]: a ring needs at least 4 "
+                "positions, got 3"},
+        BadPlan{"PositionAsText",
+                collection(polygonFeature(R"([[[0, 0], "4,0", [4, 4], [0, 0]]])")),
+                "plan.geojson: features[0].geometry.coordinates[0][1]: expected [x, y], got the "
+                "string \"4,0\""},
+        BadPlan{"CoordinateTooFar",
+                collection(polygonFeature("[[[0, 0], [4e7, 0], [4, 4], [0, 0]]]")),
+                "plan.geojson: features[0].geometry.coordinates[0][1][0]: 40000000.0 is beyond the "
+                "largest "
                 "coordinate, 1000000.0"},
-        BadPlan{"CoordinateNotANumber", collection(polygonFeature("[[[0, 0], [4, null], [4, 4], [0, 0]]]")),
-                "plan.geojson: features[0].geometry.coordinates[0][1][1]: expected a number, got null"},
+        BadPlan{
+            "CoordinateNotANumber",
+            collection(polygonFeature("[[[0, 0], [4, null], [4, 4], [0, 0]]]")),
+            "plan.geojson: features[0].geometry.coordinates[0][1][1]: expected a number, got null"},
         BadPlan{"NegativePopulation", collection(polygonFeature(kSquare, R"({"population": -1})")),
-                "plan.geojson: features[0].properties.population: -1 is not a count of persons from 0 to "
+                "plan.geojson: features[0].properties.population: -1 is not a count of persons "
+                "from 0 to "
                 "2147483647"},
-        BadPlan{"HugePopulation", collection(polygonFeature(kSquare, R"({"population": 2147483648})")),
-                "plan.geojson: features[0].properties.population: 2147483648 is not a count of persons from 0 to "
+        BadPlan{"HugePopulation",
+                collection(polygonFeature(kSquare, R"({"population": 2147483648})")),
+                "plan.geojson: features[0].properties.population: 2147483648 is not a count of "
+                "persons from 0 to "
                 "2147483647"},
-        BadPlan{"FractionalPopulation", collection(polygonFeature(kSquare, R"({"population": 2.5})")),
+        BadPlan{"FractionalPopulation",
+                collection(polygonFeature(kSquare, R"({"population": 2.5})")),
                 "plan.geojson: features[0].properties.population: expected an integer, got 2.5"},
         BadPlan{"NameNotText", collection(polygonFeature(kSquare, R"({"name": 3})")),
                 "plan.geojson: features[0].properties.name: expected a string, got 3"},
-        BadPlan{"PointFeature",
-                collection(R"({"type": "Feature", "properties": {}, "geometry": {"type": "Point", "coordinates": [1, 1]}})"),
-                "plan.geojson: features[0].geometry.type: expected \"Polygon\", \"MultiPolygon\" or a door's "
-                "\"LineString\", got the string \"Point\""},
-        BadPlan{"LineWithoutDoor",
-                collection(R"({"type": "Feature", "properties": {}, "geometry": {"type": "LineString", "coordinates": [[1, 1], [2, 2]]}})"),
-                "plan.geojson: features[0]: a LineString feature must be a door (property \"door\": true)"},
+        BadPlan{
+            "PointFeature",
+            collection(
+                R"({"type": "Feature", "properties": {}, "geometry": {"type": "Point", "coordinates": [1, 1]}})"),
+            "plan.geojson: features[0].geometry.type: expected \"Polygon\", \"MultiPolygon\" or a "
+            "door's "
+            "\"LineString\", got the string \"Point\""},
+        BadPlan{
+            "LineWithoutDoor",
+            collection(
+                R"({"type": "Feature", "properties": {}, "geometry": {"type": "LineString", "coordinates": [[1, 1], [2, 2]]}})"),
+            "plan.geojson: features[0]: a LineString feature must be a door (property \"door\": "
+            "true)"},
         BadPlan{"DoorAsPolygon", collection(polygonFeature(kSquare, R"({"door": true})")),
                 "plan.geojson: features[0].properties: a door must be a LineString, not a Polygon"},
         BadPlan{"FeatureWithoutGeometry", collection(R"({"type": "Feature", "properties": {}})"),
                 "plan.geojson: features[0]: missing key \"geometry\""},
-        BadPlan{"EmptyMultiPolygon",
-                collection(R"({"type": "Feature", "properties": {}, "geometry": {"type": "MultiPolygon", "coordinates": []}})"),
-                "plan.geojson: features[0].geometry.coordinates: a MultiPolygon needs at least one polygon"}),
+        BadPlan{
+            "EmptyMultiPolygon",
+            collection(
+                R"({"type": "Feature", "properties": {}, "geometry": {"type": "MultiPolygon", "coordinates": []}})"),
+            "plan.geojson: features[0].geometry.coordinates: a MultiPolygon needs at least one "
+            "polygon"}),
     [](const ::testing::TestParamInfo<BadPlan>& c) { return std::string(c.param.name); });
 
 TEST(FloorPlanReaderTest, RefusesATextAboveTheSizeLimitBeforeParsing) {
@@ -132,7 +159,8 @@ TEST(FloorPlanReaderTest, MissingFileNamesTheCause) {
     loadFloorPlan("/nonexistent/plan.geojson");
     FAIL() << "no error";
   } catch (const FloorPlanError& e) {
-    EXPECT_EQ(std::string(e.what()), "/nonexistent/plan.geojson: cannot open: No such file or directory");
+    EXPECT_EQ(std::string(e.what()),
+              "/nonexistent/plan.geojson: cannot open: No such file or directory");
   }
 }
 

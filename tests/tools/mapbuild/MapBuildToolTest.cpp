@@ -1,4 +1,5 @@
 // Runs the itinerix-mapbuild executable: what it writes, prints and returns.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -6,9 +7,12 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "FloorPlanCases.h"
+#include "MapFile.h"
+#include "MapWarnings.h"
+#include "component/AreasFromReply.h"
+#include "path/PlanRoute.h"
+#include "planner/RoutePlanner.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "support/TextFile.h"
@@ -44,9 +48,9 @@ class MapBuildToolTest : public ::testing::Test {
   test::TempDir dir;
 };
 
-const std::string kTwoRooms = test::collection(test::polygonFeature("[" + test::rectangleRing(0, 0, 4, 4) + "]") +
-                                               ", " +
-                                               test::polygonFeature("[" + test::rectangleRing(4, 0, 8, 4) + "]"));
+const std::string kTwoRooms =
+    test::collection(test::polygonFeature("[" + test::rectangleRing(0, 0, 4, 4) + "]") + ", " +
+                     test::polygonFeature("[" + test::rectangleRing(4, 0, 8, 4) + "]"));
 
 TEST_F(MapBuildToolTest, WritesTheMapAndItsGeoJson) {
   writeFile(file("plan.geojson"), kTwoRooms);
@@ -73,36 +77,41 @@ TEST_F(MapBuildToolTest, WritesTheMapAndItsGeoJson) {
             "    }\n"
             "  ]\n"
             "}\n");
-  const Outcome back = runMapBuild({"--to-geojson", file("map.json"), "--out", file("map.geojson")});
+  const Outcome back =
+      runMapBuild({"--to-geojson", file("map.json"), "--out", file("map.geojson")});
   EXPECT_EQ(back.status, 0) << back.err;
   EXPECT_EQ(test::readTextFile(file("map.geojson")),
             "{\"type\": \"FeatureCollection\", \"features\": [\n"
-            "{\"type\":\"Feature\",\"properties\":{\"id\":1,\"population\":0},\"geometry\":{\"type\":\"Polygon\","
+            "{\"type\":\"Feature\",\"properties\":{\"id\":1,\"population\":0},\"geometry\":{"
+            "\"type\":\"Polygon\","
             "\"coordinates\":[[[0.0,0.0],[4.0,0.0],[4.0,4.0],[0.0,4.0],[0.0,0.0]]]}},\n"
-            "{\"type\":\"Feature\",\"properties\":{\"id\":2,\"population\":0},\"geometry\":{\"type\":\"Polygon\","
+            "{\"type\":\"Feature\",\"properties\":{\"id\":2,\"population\":0},\"geometry\":{"
+            "\"type\":\"Polygon\","
             "\"coordinates\":[[[4.0,0.0],[8.0,0.0],[8.0,4.0],[4.0,4.0],[4.0,0.0]]]}},\n"
-            "{\"type\":\"Feature\",\"properties\":{\"from\":1,\"to\":2},\"geometry\":{\"type\":\"LineString\","
+            "{\"type\":\"Feature\",\"properties\":{\"from\":1,\"to\":2},\"geometry\":{\"type\":"
+            "\"LineString\","
             "\"coordinates\":[[4.0,0.0],[4.0,4.0]]}},\n"
-            "{\"type\":\"Feature\",\"properties\":{\"from\":2,\"to\":1},\"geometry\":{\"type\":\"LineString\","
+            "{\"type\":\"Feature\",\"properties\":{\"from\":2,\"to\":1},\"geometry\":{\"type\":"
+            "\"LineString\","
             "\"coordinates\":[[4.0,4.0],[4.0,0.0]]}}\n"
             "]}\n");
 }
 
 struct BadRun {
   const char* name;
-  std::string plan;  // written to plan.geojson
+  std::string plan;               // written to plan.geojson
   std::vector<std::string> args;  // "@" stands for the temporary directory
-  std::string message;  // "@" likewise
+  std::string message;            // "@" likewise
 };
 
-void PrintTo(const BadRun& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const BadRun& c, std::ostream* os) { *os << c.name; }
 
-class MapBuildToolBadRunTest : public MapBuildToolTest, public ::testing::WithParamInterface<BadRun> {
+class MapBuildToolBadRunTest : public MapBuildToolTest,
+                               public ::testing::WithParamInterface<BadRun> {
  protected:
   std::string expand(std::string text) const {
-    for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + dir.path().size())) {
+    for (std::size_t at = text.find('@'); at != std::string::npos;
+         at = text.find('@', at + dir.path().size())) {
       text.replace(at, 1, dir.path());
     }
     return text;
@@ -128,23 +137,60 @@ INSTANTIATE_TEST_SUITE_P(
                test::collection(test::polygonFeature("[[[0, 0], [4, 4], [4, 0], [0, 4], [0, 0]]]")),
                {"@/plan.geojson", "--out", "@/out.json"},
                "itinerix-mapbuild: @/plan.geojson: features[0]: ring 0 intersects itself\n"},
-        BadRun{"MissingPlan", kTwoRooms, {"@/none.geojson", "--out", "@/out.json"},
+        BadRun{"MissingPlan",
+               kTwoRooms,
+               {"@/none.geojson", "--out", "@/out.json"},
                "itinerix-mapbuild: @/none.geojson: cannot open: No such file or directory\n"},
-        BadRun{"BadMapForGeoJson", "{\"areas\": 1}", {"--to-geojson", "@/plan.geojson", "--out", "@/out.json"},
+        BadRun{"BadMapForGeoJson",
+               "{\"areas\": 1}",
+               {"--to-geojson", "@/plan.geojson", "--out", "@/out.json"},
                "itinerix-mapbuild: @/plan.geojson: areas: expected an array, got 1\n"},
-        BadRun{"NoOutput", kTwoRooms, {"@/plan.geojson"},
+        BadRun{"NoOutput",
+               kTwoRooms,
+               {"@/plan.geojson"},
                "itinerix-mapbuild: missing --out FILE\n(see itinerix-mapbuild --help)\n"},
-        BadRun{"SnapOutOfRange", kTwoRooms, {"@/plan.geojson", "--out", "@/out.json", "--snap", "5"},
+        BadRun{"SnapOutOfRange",
+               kTwoRooms,
+               {"@/plan.geojson", "--out", "@/out.json", "--snap", "5"},
                "itinerix-mapbuild: --snap: expected metres from 0.000001 to 1, got \"5\"\n"
                "(see itinerix-mapbuild --help)\n"},
-        BadRun{"UnknownConnect", kTwoRooms, {"@/plan.geojson", "--out", "@/out.json", "--connect", "walls"},
+        BadRun{"UnknownConnect",
+               kTwoRooms,
+               {"@/plan.geojson", "--out", "@/out.json", "--connect", "walls"},
                "itinerix-mapbuild: --connect: expected shared or doors, got \"walls\"\n"
                "(see itinerix-mapbuild --help)\n"},
-        BadRun{"SnapWithGeoJson", kTwoRooms, {"--to-geojson", "@/plan.geojson", "--out", "@/out.json", "--snap", "0.1"},
-               "itinerix-mapbuild: --snap: not used with --to-geojson\n(see itinerix-mapbuild --help)\n"},
-        BadRun{"TwoInputs", kTwoRooms, {"@/plan.geojson", "@/plan.geojson", "--out", "@/out.json"},
-               "itinerix-mapbuild: \"@/plan.geojson\": only one input file\n(see itinerix-mapbuild --help)\n"}),
+        BadRun{"SnapWithGeoJson",
+               kTwoRooms,
+               {"--to-geojson", "@/plan.geojson", "--out", "@/out.json", "--snap", "0.1"},
+               "itinerix-mapbuild: --snap: not used with --to-geojson\n(see itinerix-mapbuild "
+               "--help)\n"},
+        BadRun{"TwoInputs",
+               kTwoRooms,
+               {"@/plan.geojson", "@/plan.geojson", "--out", "@/out.json"},
+               "itinerix-mapbuild: \"@/plan.geojson\": only one input file\n(see itinerix-mapbuild "
+               "--help)\n"}),
     [](const ::testing::TestParamInfo<BadRun>& c) { return std::string(c.param.name); });
+
+// The office example's floor plan, converted as the demo does it, answers
+// the demo's route question as the hand-made office map does: the hall
+// holds 200 persons, so the path takes the north corridor.
+TEST_F(MapBuildToolTest, OfficeFloorPlanGivesTheCorridorDetour) {
+  const Outcome build = runMapBuild(
+      {ITINERIX_FLOORPLANS "/office.geojson", "--connect", "doors", "--out", file("office.json")});
+  ASSERT_EQ(build.status, 0) << build.err;
+  const ZUV::TimedAreaInfo map = loadMapFile(file("office.json"));
+  EXPECT_EQ(mapWarnings(map), std::vector<std::string>{});
+  const RoutePlanner planner(areasFromReply(map), 0.5, 0.341);
+  const PlanResult result = planRoute(planner, Vec2(2, 12), Vec2(44, 12), 0, 1.0, 0.5);
+  ASSERT_EQ(result.status, PlanStatus::Planned);
+  ASSERT_EQ(result.waypoints.size(), 5u);
+  const std::vector<std::pair<double, double>> expected{
+      {2, 12}, {4, 12}, {10, 23}, {40, 23}, {44, 12}};
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(result.waypoints[k].x, expected[k].first) << "waypoint " << k;
+    EXPECT_EQ(result.waypoints[k].y, expected[k].second) << "waypoint " << k;
+  }
+}
 
 TEST_F(MapBuildToolTest, HelpNamesBothForms) {
   test::ChildLaunch launch;
@@ -153,8 +199,10 @@ TEST_F(MapBuildToolTest, HelpNamesBothForms) {
   test::ChildProcess child(launch);
   const int status = child.waitForExit(test::Seconds(60));
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_NE(child.log().find("usage: itinerix-mapbuild FLOORPLAN.geojson --out MAP.json"), std::string::npos);
-  EXPECT_NE(child.log().find("itinerix-mapbuild --to-geojson MAP.json --out FILE.geojson"), std::string::npos);
+  EXPECT_NE(child.log().find("usage: itinerix-mapbuild FLOORPLAN.geojson --out MAP.json"),
+            std::string::npos);
+  EXPECT_NE(child.log().find("itinerix-mapbuild --to-geojson MAP.json --out FILE.geojson"),
+            std::string::npos);
 }
 
 }  // namespace

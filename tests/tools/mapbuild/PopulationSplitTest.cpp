@@ -15,9 +15,7 @@ struct SplitCase {
   std::vector<long> shares;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class PopulationSplitTest : public ::testing::TestWithParam<SplitCase> {};
 

@@ -55,15 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"area 0 (id 3): outline of 2 vertexes fails the convexity test; no point is "
                      "ever located in it"}},
         // Collinear corners pass the angle-sum test but enclose nothing.
-        WarningCase{
-            "FlatTriangle",
-            LONE(3, "[[0, 0], [1, 0], [2, 0]]"),
-            {"area 0 (id 3): outline encloses no surface; its crowd density is infinite or NaN"}},
-        WarningCase{
-            "NaNCorner",
-            LONE(3, "[[0, 0], [1, 0], [\"nan\", 1]]"),
-            {"area 0 (id 3): vertexes[2] is not finite",
-             "area 0 (id 3): outline encloses no surface; its crowd density is infinite or NaN"}},
+        WarningCase{"FlatTriangle",
+                    LONE(3, "[[0, 0], [1, 0], [2, 0]]"),
+                    {"area 0 (id 3): outline encloses no surface; it contains no point, and its "
+                     "crowd density is infinite or NaN"}},
+        WarningCase{"NaNCorner",
+                    LONE(3, "[[0, 0], [1, 0], [\"nan\", 1]]"),
+                    {"area 0 (id 3): vertexes[2] is not finite",
+                     "area 0 (id 3): outline's surface is NaN; its crowd density is NaN"}},
         // 0.5 - 2 * 0.341 < 0; at population 1 the unit square is fine.
         WarningCase{"CrowdedSquare",
                     LEFT_SQUARE(2) ", " RIGHT_SQUARE,
