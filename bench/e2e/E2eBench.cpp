@@ -56,6 +56,7 @@ struct SizeRun {
 
 // Medians of the stages of one cycle, in milliseconds.
 struct Stages {
+  double compare = 0;  // the reply against the kept planner's areas
   double convert = 0;
   double index = 0;
   double search = 0;
@@ -105,6 +106,9 @@ Stages timeStages(const ZUV::TimedAreaInfo& reply, Vec2 start, Vec2 goal, int ru
   });
   // The conversion inside the index stage is taken out again.
   stages.index = std::max(0.0, stages.index - stages.convert);
+  stages.compare = medianMilliseconds(runs, [&] {
+    if (!convertsTo(reply, planner->areas())) throw std::runtime_error("the map differs");
+  });
   std::vector<Area> route;
   stages.search = medianMilliseconds(runs, [&] { route = planner->searchRoute(start, goal); });
   stages.path = medianMilliseconds(runs, [&] {
@@ -268,17 +272,20 @@ int main(int argc, char** argv) {
                 << static_cast<long>(r.faultsPerCycle + 0.5) << " |" << std::endl;
     }
     std::cout << "\nStages of one cycle (medians; fetch is getAreaInfo alone, the others are "
-                 "run in this process on the same reply):\n\n"
-                 "| areas | fetch | convert | index | search | path | publish and the rest |\n"
-                 "|---:|---:|---:|---:|---:|---:|---:|\n";
+                 "run in this process on the same reply). The map is the same in every cycle, "
+                 "so the component compares it with its kept planner's areas instead of "
+                 "converting and indexing it (those two are paid when the map changes); the "
+                 "rest is the end-to-end median less the stages before it:\n\n"
+                 "| areas | fetch | compare | search | path | publish and the rest | convert | "
+                 "index |\n|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (std::size_t i = 0; i < runs.size(); ++i) {
       const SizeResult& r = results[i];
       const Stages& st = r.stages;
-      const double rest =
-          r.endToEnd.median - r.fetch.median - st.convert - st.index - st.search - st.path;
+      const double rest = r.endToEnd.median - r.fetch.median - st.compare - st.search - st.path;
       std::cout << "| " << runs[i].areas << " | " << ms(r.fetch.median) << " | "
-                << ms(st.convert) << " | " << ms(st.index) << " | " << ms(st.search) << " | "
-                << ms(st.path) << " | " << ms(rest) << " |" << std::endl;
+                << ms(st.compare) << " | " << ms(st.search) << " | " << ms(st.path) << " | "
+                << ms(rest) << " | " << ms(st.convert) << " | " << ms(st.index) << " |"
+                << std::endl;
     }
     manager.shutdown();
   } catch (const std::exception& e) {
