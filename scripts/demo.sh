@@ -33,7 +33,8 @@ while [ $# -gt 0 ]; do
     --out) out_dir=$(realpath -m "${2:?--out needs a directory}"); shift ;;
     --floorplan) floorplan=$(realpath -m "${2:?--floorplan needs a file}"); shift ;;
     --tls) tls=yes ;;
-    -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    # The usage is the comment block at the top, up to its first other line.
+    -h|--help) awk 'NR > 1 && !/^#/ { exit } NR > 1' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "demo.sh: unknown option \"$1\" (see --help)" >&2; exit 2 ;;
   esac
   shift

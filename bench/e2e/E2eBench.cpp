@@ -8,8 +8,10 @@
 // rest of the end-to-end median is publishing and waking up). Prints two
 // Markdown tables, one row per map size.
 //
-//   e2e_bench [--samples N] [--areas N]
-//   (default 200 samples at 1,000 areas and 30 at 100,000; --areas runs one size)
+//   e2e_bench [--samples N] [--areas N] [--tls]
+//   (default 200 samples at 1,000 areas and 30 at 100,000; --areas runs one size;
+//   --tls: this process and both components in TLS mode, certificates of a CA
+//   made at start; bench/run runs it after the plain one and prints the ratio)
 #include <omniORB4/CORBA.h>
 
 #include <chrono>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -36,6 +39,7 @@
 #include "PeerManager.h"
 #include "PlanningRig.h"
 #include "ZUV.hh"
+#include "support/TestCertificates.h"
 
 namespace {
 
@@ -52,6 +56,7 @@ struct SizeRun {
 
 // Medians of the stages of one cycle, in milliseconds.
 struct Stages {
+  double compare = 0;  // the reply against the kept planner's areas
   double convert = 0;
   double index = 0;
   double search = 0;
@@ -101,6 +106,9 @@ Stages timeStages(const ZUV::TimedAreaInfo& reply, Vec2 start, Vec2 goal, int ru
   });
   // The conversion inside the index stage is taken out again.
   stages.index = std::max(0.0, stages.index - stages.convert);
+  stages.compare = medianMilliseconds(runs, [&] {
+    if (!convertsTo(reply, planner->areas())) throw std::runtime_error("the map differs");
+  });
   std::vector<Area> route;
   stages.search = medianMilliseconds(runs, [&] { route = planner->searchRoute(start, goal); });
   stages.path = medianMilliseconds(runs, [&] {
@@ -143,13 +151,34 @@ Cycle planOnce(e2e::PlanningRig& rig, Vec2 goal) {
   return cycle;
 }
 
-SizeResult runSize(RTC::Manager& manager, const SizeRun& run) {
+// TLS mode's certificates, made once per run; empty settings in plain mode.
+struct Transport {
+  std::unique_ptr<e2e::TempDir> dir;
+  std::unique_ptr<test::TestCertificates> ca;
+  std::vector<std::string> peer, itinerix, mapServer;
+};
+
+Transport makeTransport(bool tls) {
+  Transport transport;
+  if (!tls) return transport;
+  transport.dir = std::make_unique<e2e::TempDir>();
+  transport.ca = std::make_unique<test::TestCertificates>(transport.dir->path(), "e2e");
+  transport.peer = transport.ca->settings(transport.ca->issue("e2e_bench"));
+  transport.itinerix = transport.ca->settings(transport.ca->issue("ItinerixComp"));
+  transport.mapServer = transport.ca->settings(transport.ca->issue("AreaMapServerComp"));
+  return transport;
+}
+
+SizeResult runSize(RTC::Manager& manager, const SizeRun& run, const Transport& transport) {
   e2e::TempDir dir;
   const ZUV::TimedAreaInfo& map = bench::gridReply(run.areas);
   e2e::RigSettings settings;
   settings.mapFile = dir.path() + "/grid-" + std::to_string(run.areas) + ".json";
   writeMapFile(settings.mapFile, map);
   settings.itinerixOverrides = {"exec_cxt.periodic.rate: " + std::to_string(kRateHz)};
+  settings.itinerixOverrides.insert(settings.itinerixOverrides.end(), transport.itinerix.begin(),
+                                    transport.itinerix.end());
+  settings.mapServerOverrides = transport.mapServer;
   e2e::PlanningRig rig(manager, dir, settings);
 
   SizeResult result;
@@ -207,10 +236,16 @@ int main(int argc, char** argv) {
   std::vector<SizeRun> runs = {{1000, 200}, {100000, 30}};
   long samples = 0;
   long areas = 0;
+  bool tls = false;
   for (int i = 1; i < argc; i += 2) {
     const std::string flag = argv[i];
+    if (flag == "--tls") {
+      tls = true;
+      --i;
+      continue;
+    }
     if (i + 1 >= argc || (flag != "--samples" && flag != "--areas")) {
-      std::cerr << "usage: e2e_bench [--samples N] [--areas N]\n";
+      std::cerr << "usage: e2e_bench [--samples N] [--areas N] [--tls]\n";
       return 2;
     }
     if (!countArgument(argv[i], argv[i + 1], flag == "--samples" ? samples : areas)) return 2;
@@ -220,13 +255,14 @@ int main(int argc, char** argv) {
     for (SizeRun& run : runs) run.samples = static_cast<int>(samples);
   }
   try {
-    RTC::Manager& manager = e2e::startPeerManager();
+    const Transport transport = makeTransport(tls);
+    RTC::Manager& manager = e2e::startPeerManager("", transport.peer);
     std::vector<SizeResult> results;
     std::cout << "| areas | reply | samples | goal to path, median | p90 | getAreaInfo alone, "
                  "median | p90 | path poses | ItinerixComp faults per cycle |\n"
                  "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const SizeRun& run : runs) {
-      const SizeResult r = runSize(manager, run);
+      const SizeResult r = runSize(manager, run, transport);
       results.push_back(r);
       char reply[32];
       std::snprintf(reply, sizeof reply, "%.2f MB", r.replyMB);
@@ -236,17 +272,20 @@ int main(int argc, char** argv) {
                 << static_cast<long>(r.faultsPerCycle + 0.5) << " |" << std::endl;
     }
     std::cout << "\nStages of one cycle (medians; fetch is getAreaInfo alone, the others are "
-                 "run in this process on the same reply):\n\n"
-                 "| areas | fetch | convert | index | search | path | publish and the rest |\n"
-                 "|---:|---:|---:|---:|---:|---:|---:|\n";
+                 "run in this process on the same reply). The map is the same in every cycle, "
+                 "so the component compares it with its kept planner's areas instead of "
+                 "converting and indexing it (those two are paid when the map changes); the "
+                 "rest is the end-to-end median less the stages before it:\n\n"
+                 "| areas | fetch | compare | search | path | publish and the rest | convert | "
+                 "index |\n|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (std::size_t i = 0; i < runs.size(); ++i) {
       const SizeResult& r = results[i];
       const Stages& st = r.stages;
-      const double rest =
-          r.endToEnd.median - r.fetch.median - st.convert - st.index - st.search - st.path;
+      const double rest = r.endToEnd.median - r.fetch.median - st.compare - st.search - st.path;
       std::cout << "| " << runs[i].areas << " | " << ms(r.fetch.median) << " | "
-                << ms(st.convert) << " | " << ms(st.index) << " | " << ms(st.search) << " | "
-                << ms(st.path) << " | " << ms(rest) << " |" << std::endl;
+                << ms(st.compare) << " | " << ms(st.search) << " | " << ms(st.path) << " | "
+                << ms(rest) << " | " << ms(st.convert) << " | " << ms(st.index) << " |"
+                << std::endl;
     }
     manager.shutdown();
   } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 
 #include "BenchMaps.h"
 #include "component/AreasFromReply.h"
+#include "component/PlannerCache.h"
 #include "path/PlanRoute.h"
 #include "planner/RoutePlanner.h"
 
@@ -85,5 +86,26 @@ int main(int argc, char** argv) {
   std::printf("areas %d  reply %.1f MB  cycle peak %.1f MB  ratio %.2f  waypoints %zu\n", areaCount,
               replyBytes / 1e6, peakBytes / 1e6,
               static_cast<double>(peakBytes) / static_cast<double>(replyBytes), waypoints);
+
+  // The component keeps its planner between cycles: a cycle that is sent
+  // the same map holds that planner and the new reply at once.
+  const long long base = g_live.load();
+  PlannerCache cache;
+  {
+    const ZUV::TimedAreaInfo fetched = reply;
+    cache.plannerFor(fetched, bench::kVelocity, bench::kConstB);
+  }
+  resetPeak();
+  {
+    const ZUV::TimedAreaInfo fetched = reply;
+    const RoutePlanner& planner = cache.plannerFor(fetched, bench::kVelocity, bench::kConstB);
+    const PlanResult result =
+        planRoute(planner, start, goal, 0, bench::kSafetyRadius, bench::kVelocity);
+    waypoints = result.waypoints.size();
+  }
+  const long long samePeak = g_peak.load() - base;
+  std::printf("same map again, planner kept: cycle peak %.1f MB  ratio %.2f  waypoints %zu\n",
+              samePeak / 1e6, static_cast<double>(samePeak) / static_cast<double>(replyBytes),
+              waypoints);
   return 0;
 }

@@ -1,7 +1,9 @@
 // itinerix-mapgen: writes a generated grid map in the map file format.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -37,12 +39,17 @@ long long parseInteger(const std::string& option, const std::string& text, long 
   return value;
 }
 
-double parseReal(const std::string& option, const std::string& text) {
+// A number in [low, high], or in (low, high] when low itself is excluded.
+double parseReal(const std::string& option, const std::string& text, double low, double high,
+                 bool lowIncluded = true) {
   errno = 0;
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || errno == ERANGE) {
-    throw UsageError(option + ": expected a number, got \"" + text + "\"");
+  std::ostringstream range;
+  range << (lowIncluded ? "[" : "(") << low << ", " << high << "]";
+  const bool aboveLow = lowIncluded ? value >= low : value > low;
+  if (text.empty() || *end != '\0' || errno == ERANGE || !aboveLow || !(value <= high)) {
+    throw UsageError(option + ": expected a number in " + range.str() + ", got \"" + text + "\"");
   }
   return value;
 }
@@ -76,19 +83,24 @@ int main(int argc, char** argv) {
       } else if (option == "--columns") {
         options.columns = static_cast<int>(parseInteger(option, value, 0, 2147483647));
       } else if (option == "--cell-size") {
-        options.cellSize = parseReal(option, value);
+        options.cellSize = parseReal(option, value, 0.0, itinerix::kMaxCellSize, false);
       } else if (option == "--jitter") {
-        options.jitter = parseReal(option, value);
+        options.jitter = parseReal(option, value, 0.0, itinerix::kMaxJitter);
       } else if (option == "--max-density") {
-        options.maxDensity = parseReal(option, value);
+        options.maxDensity = parseReal(option, value, 0.0, itinerix::kMaxOrdinaryDensity);
       } else if (option == "--crowded-share") {
-        options.crowdedShare = parseReal(option, value);
+        options.crowdedShare = parseReal(option, value, 0.0, 1.0);
       } else {
         throw UsageError("unknown option \"" + option + "\"");
       }
     }
     if (!haveAreas || !haveSeed) {
       throw UsageError(haveAreas ? "--seed is required" : "--areas is required");
+    }
+    if (options.columns > std::max(options.areaCount, 1)) {
+      throw UsageError("--columns: expected at most max(--areas, 1) = " +
+                       std::to_string(std::max(options.areaCount, 1)) + ", got " +
+                       std::to_string(options.columns));
     }
     const ZUV::TimedAreaInfo map = itinerix::generateGridMap(options);
     if (out.empty()) {

@@ -24,8 +24,8 @@ void require(bool condition, const char* what) {
 void validate(const GridMapOptions& o) {
   require(o.areaCount >= 0, "areaCount must not be negative");
   require(o.columns >= 0 && o.columns <= std::max(o.areaCount, 1), "columns must lie in [0, max(areaCount, 1)]");
-  require(o.cellSize > 0.0 && o.cellSize <= 10000.0, "cellSize must lie in (0, 10000]");
-  require(o.jitter >= 0.0 && o.jitter <= 0.2, "jitter must lie in [0, 0.2]");
+  require(o.cellSize > 0.0 && o.cellSize <= kMaxCellSize, "cellSize must lie in (0, 10000]");
+  require(o.jitter >= 0.0 && o.jitter <= kMaxJitter, "jitter must lie in [0, 0.2]");
   require(o.maxDensity >= 0.0 && o.maxDensity <= kMaxOrdinaryDensity, "maxDensity must lie in [0, 1.4]");
   require(o.crowdedShare >= 0.0 && o.crowdedShare <= 1.0, "crowdedShare must lie in [0, 1]");
 }

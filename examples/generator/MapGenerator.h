@@ -28,6 +28,9 @@ struct GridMapOptions {
 // planner's speed under its default parameters stops being positive; crowded
 // cells lie above it.
 constexpr double kMaxOrdinaryDensity = 1.4;
+// Upper bounds of cellSize and jitter.
+constexpr double kMaxCellSize = 10000.0;
+constexpr double kMaxJitter = 0.2;
 
 // Deterministic for given options on every platform: std::mt19937 words are
 // mapped to doubles by hand. Throws std::invalid_argument for options outside

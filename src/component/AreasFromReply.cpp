@@ -1,11 +1,46 @@
 #include "component/AreasFromReply.h"
 
+#include <cstring>
 #include <utility>
 
 #include "geometry/Line2.h"
 #include "geometry/Vec2.h"
 
 namespace itinerix {
+namespace {
+
+Vec2 pointOf(const RTC::Point2D& point) { return Vec2(point.x, point.y); }
+
+Line2 borderOf(const ZUV::AreaLink& link) {
+  return Line2::fromPoints(pointOf(link.boder.p1), pointOf(link.boder.p2));
+}
+
+// Bit for bit: -0 is not 0, and a NaN equals the same NaN.
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool samePoint(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
+
+bool sameArea(const ZUV::AreaInfo& record, const Area& area) {
+  if (record.id != area.getId() || record.population != area.population ||
+      record.vertexes.length() != area.vertices.size() ||
+      record.links.length() != area.borders().size()) {
+    return false;
+  }
+  for (CORBA::ULong j = 0; j < record.vertexes.length(); ++j) {
+    if (!samePoint(pointOf(record.vertexes[j]), area.vertices[j])) return false;
+  }
+  for (CORBA::ULong k = 0; k < record.links.length(); ++k) {
+    const AreaBorder& border = area.borders()[k];
+    const Line2 line = borderOf(record.links[k]);
+    if (record.links[k].id != border.neighbourId || !samePoint(line.base, border.border.base) ||
+        !samePoint(line.direction, border.border.direction)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 std::vector<Area> areasFromReply(const ZUV::TimedAreaInfo& reply) {
   std::vector<Area> areas;
@@ -15,7 +50,7 @@ std::vector<Area> areasFromReply(const ZUV::TimedAreaInfo& reply) {
     std::vector<Vec2> vertices;
     vertices.reserve(record.vertexes.length());
     for (CORBA::ULong j = 0; j < record.vertexes.length(); ++j) {
-      vertices.emplace_back(record.vertexes[j].x, record.vertexes[j].y);
+      vertices.push_back(pointOf(record.vertexes[j]));
     }
     // Built in place: the vertex list and the area are moved, never copied.
     areas.emplace_back(record.id, std::move(vertices));
@@ -23,12 +58,18 @@ std::vector<Area> areasFromReply(const ZUV::TimedAreaInfo& reply) {
     area.population = record.population;
     area.reserveBorders(record.links.length());
     for (CORBA::ULong k = 0; k < record.links.length(); ++k) {
-      const ZUV::AreaLink& link = record.links[k];
-      area.addBorder(link.id, Line2::fromPoints(Vec2(link.boder.p1.x, link.boder.p1.y),
-                                                Vec2(link.boder.p2.x, link.boder.p2.y)));
+      area.addBorder(record.links[k].id, borderOf(record.links[k]));
     }
   }
   return areas;
+}
+
+bool convertsTo(const ZUV::TimedAreaInfo& reply, const std::vector<Area>& areas) {
+  if (reply.data.length() != areas.size()) return false;
+  for (CORBA::ULong i = 0; i < reply.data.length(); ++i) {
+    if (!sameArea(reply.data[i], areas[i])) return false;
+  }
+  return true;
 }
 
 }  // namespace itinerix

@@ -14,6 +14,10 @@ namespace itinerix {
 // reordered; reply.tm is not read. The result refers to nothing in the reply.
 std::vector<Area> areasFromReply(const ZUV::TimedAreaInfo& reply);
 
+// Whether areasFromReply(reply) would give areas equal to these bit for bit
+// (ids, populations, vertices, borders), without building them.
+bool convertsTo(const ZUV::TimedAreaInfo& reply, const std::vector<Area>& areas);
+
 }  // namespace itinerix
 
 #endif  // ITINERIX_COMPONENT_AREASFROMREPLY_H

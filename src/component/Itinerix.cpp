@@ -2,10 +2,7 @@
 
 #include <iostream>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "component/AreasFromReply.h"
 #include "component/MillisecondTick.h"
 #include "component/ParameterCheck.h"
 #include "component/StatusStamp.h"
@@ -125,9 +122,10 @@ void Itinerix::planAndPublish() {
     return;
   }
 
-  std::vector<Area> areas;
+  // The parameters are read here, once per branch.
+  const RoutePlanner* planner = nullptr;
   try {
-    areas = fetchAreas();
+    planner = &currentPlanner();
   } catch (...) {
     // The robot learns that this goal failed; the exception still ends the
     // cycle and sends the component to the Error state.
@@ -135,11 +133,9 @@ void Itinerix::planAndPublish() {
     publishStatus(kStatusFailed);
     throw;
   }
-  // The parameters are read here, once per branch.
-  const RoutePlanner planner(std::move(areas), m_RobotVelocity, m_ConstB);
   // The branch itinerix-plan and the tests run; the path goes out before the
   // log, the status last.
-  const PlanResult result = planRoute(planner, start, goal, m_goal.data[0].heading,
+  const PlanResult result = planRoute(*planner, start, goal, m_goal.data[0].heading,
                                       m_RobotSafetyRadius, m_RobotVelocity);
   if (result.status == PlanStatus::Planned) {
     m_path = pathMessage(result.path);
@@ -164,13 +160,13 @@ bool Itinerix::isServiceAvailable() {
   return true;
 }
 
-std::vector<Area> Itinerix::fetchAreas() {
+const RoutePlanner& Itinerix::currentPlanner() {
   if (!isServiceAvailable()) {
-    return std::vector<Area>();
+    return m_planners.plannerFor(ZUV::TimedAreaInfo(), m_RobotVelocity, m_ConstB);
   }
-  // The reply is ours until the end of the conversion, on every way out.
+  // The reply is ours until the planner for it is ready, on every way out.
   const ZUV::TimedAreaInfo_var reply = m_AreaInfoService->getAreaInfo();
-  return areasFromReply(reply.in());
+  return m_planners.plannerFor(reply.in(), m_RobotVelocity, m_ConstB);
 }
 
 void Itinerix::publishEmptyPath() {

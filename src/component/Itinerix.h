@@ -17,6 +17,7 @@
 
 #include <vector>
 
+#include "component/PlannerCache.h"
 #include "geometry/Vec2.h"
 #include "planner/Area.h"
 
@@ -47,8 +48,9 @@ class Itinerix : public RTC::DataFlowComponentBase {
   // True when the consumer holds a reference to an existing object;
   // otherwise writes why to standard error.
   bool isServiceAvailable();
-  // The map of this cycle in reply order; empty when the service is gone.
-  std::vector<Area> fetchAreas();
+  // The planner over this cycle's map (no areas when the service is gone);
+  // the last cycle's when the map server sent the same map.
+  const RoutePlanner& currentPlanner();
 
   // Reads the new start and goal samples; true when both are known and one
   // of them is new, that is, when the cycle is to plan.
@@ -74,6 +76,7 @@ class Itinerix : public RTC::DataFlowComponentBase {
   RTC::OutPort<RTC::TimedString> m_messageOut;
   RTC::CorbaPort m_AreaInfoServicePort;
   RTC::CorbaConsumer<ZUV::AreaInfoService> m_AreaInfoService;
+  PlannerCache m_planners;
   bool m_startMissing;
   bool m_goalMissing;
 };

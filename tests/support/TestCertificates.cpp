@@ -60,10 +60,18 @@ std::string TestCertificates::selfSigned(const std::string& commonName) const {
   return base + ".pem";
 }
 
+std::vector<std::string> TestCertificates::settings(const std::string& keyFile) const {
+  return {"corba.ssl.certificate_authority_file: " + m_caFile, "corba.ssl.key_file: " + keyFile,
+          "corba.ssl.key_file_password_file: " + m_passwordFile};
+}
+
 std::vector<std::string> TestCertificates::options(const std::string& keyFile) const {
-  return {"-o", "corba.ssl.certificate_authority_file: " + m_caFile,
-          "-o", "corba.ssl.key_file: " + keyFile,
-          "-o", "corba.ssl.key_file_password_file: " + m_passwordFile};
+  std::vector<std::string> args;
+  for (const std::string& setting : settings(keyFile)) {
+    args.push_back("-o");
+    args.push_back(setting);
+  }
+  return args;
 }
 
 }  // namespace itinerix::test

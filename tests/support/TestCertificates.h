@@ -27,7 +27,9 @@ class TestCertificates {
   // The same, signed by the certificate itself.
   std::string selfSigned(const std::string& commonName) const;
 
-  // -o options for a process in TLS mode under this CA presenting keyFile.
+  // The "corba.ssl.KEY: value" settings of a process in TLS mode under this
+  // CA presenting keyFile, and the same as -o options.
+  std::vector<std::string> settings(const std::string& keyFile) const;
   std::vector<std::string> options(const std::string& keyFile) const;
 
  private:

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   if (options.json) {
     writePlanJson(std::cout, options, result);
   } else {
-    writePlanText(std::cout, result);
+    writePlanText(std::cout, result, outsideEveryArea(planner, options.start, options.goal));
   }
   if (svg.is_open()) {
     writePlanSvg(svg, baseName(options.mapPath), planner.areas(), options, result);

@@ -18,7 +18,8 @@ const char* const kPlanUsage =
     "  --const-b B           ConstB (default 0.341)\n"
     "  --json                machine-readable output: area chain, borders, waypoints, path\n"
     "  --svg FILE            draw the map, the area chain, the borders, waypoints and path\n"
-    "  --warnings            also write the map's warnings to standard error\n"
+    "  --no-warnings         leave out the map's warnings (written to standard error before\n"
+    "                        the log by default; --warnings is the default)\n"
     "  --help                this text\n"
     "Exit status: 0 planned, 1 no route or a point out of every area, 2 bad input.\n";
 
@@ -73,8 +74,8 @@ PlanOptions parsePlanOptions(const std::vector<std::string>& args) {
       options.json = true;
       continue;
     }
-    if (option == "--warnings") {
-      options.warnings = true;
+    if (option == "--warnings" || option == "--no-warnings") {
+      options.warnings = option == "--warnings";
       continue;
     }
     if (option.rfind("--", 0) != 0) {

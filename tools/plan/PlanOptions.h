@@ -23,7 +23,7 @@ struct PlanOptions {
   double velocity = kDefaultVelocity;
   double constB = kDefaultConstB;
   bool json = false;
-  bool warnings = false;
+  bool warnings = true;  // the map's warnings on standard error
   bool help = false;
   std::string svgPath;
 };

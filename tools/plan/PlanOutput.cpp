@@ -1,5 +1,6 @@
 #include "PlanOutput.h"
 
+#include <sstream>
 #include <string>
 
 #include "MapFile.h"
@@ -26,8 +27,22 @@ void writeList(std::ostream& os, const char* key, const std::vector<Item>& items
 
 }  // namespace
 
-void writePlanText(std::ostream& os, const PlanResult& result) {
+std::string outsideEveryArea(const RoutePlanner& planner, Vec2 start, Vec2 goal) {
+  std::ostringstream outside;
+  if (planner.getAreaId(start) == kNoArea)
+    outside << "the start ( " << start.x << ", " << start.y << " )";
+  if (planner.getAreaId(goal) == kNoArea) {
+    outside << (outside.tellp() > 0 ? " and " : "") << "the goal ( " << goal.x << ", " << goal.y
+            << " )";
+  }
+  return outside.str();
+}
+
+void writePlanText(std::ostream& os, const PlanResult& result, const std::string& outside) {
   os << "status: " << result.status << "\n";
+  if (result.status == PlanStatus::OutOfArea && !outside.empty()) {
+    os << "outside every area: " << outside << "\n";
+  }
   if (result.status != PlanStatus::Planned) {
     return;
   }

@@ -22,8 +22,14 @@ struct Address {
   std::string text() const;
 };
 
-// Throws RtctlError (Usage) for an empty name or port.
+// Throws RtctlError (Usage) for an empty name or port, and for a naming
+// service that checkNameServer refuses.
 Address parseAddress(const std::string& text);
+
+// Throws RtctlError (Usage) naming what (such as "--ns") unless text is
+// HOST[:PORT]: a host without blanks or '/' (an IPv6 one in brackets) and a
+// port from 1 to 65535 (the naming service's 2809 when left out).
+void checkNameServer(const std::string& text, const std::string& what);
 
 }  // namespace rtctl
 

@@ -4,6 +4,7 @@
 #include "CorbaFailure.h"
 #include "NameTree.h"
 #include "RemoteComponent.h"
+#include "RtctlError.h"
 
 namespace rtctl {
 namespace {
@@ -25,6 +26,9 @@ std::string describeEntry(Session& session, const std::string& nameServer, const
 
 void runList(Session& session, const Arguments& args) {
   requireCount("list", args, 0, 1);
+  if (!args.empty() && args[0].compare(0, 1, "-") == 0)
+    throw RtctlError(ExitStatus::Usage,
+                     "list: unknown option \"" + args[0] + "\" (see rtctl --help)");
   const std::string nameServer = session.options().nameServer;
   const std::string context = args.empty() ? "" : args[0];
   const std::string where = nameServer + (context.empty() ? "" : "/" + context);

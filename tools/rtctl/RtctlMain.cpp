@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Address.h"
 #include "Commands.h"
 #include "CorbaFailure.h"
 #include "RtctlError.h"
@@ -26,8 +27,10 @@ struct CommandLine {
 
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
+  bool nsFromEnvironment = false;
   if (const char* ns = std::getenv("RTCTL_NS")) {
-    if (*ns != '\0') line.options.nameServer = ns;
+    nsFromEnvironment = *ns != '\0';
+    if (nsFromEnvironment) line.options.nameServer = ns;
   }
   int i = 1;
   for (; i < argc; ++i) {
@@ -53,6 +56,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
     const std::string value = argv[++i];
     if (arg == "--ns") {
       line.options.nameServer = value;
+      nsFromEnvironment = false;
     } else if (arg == "--endpoint") {
       line.options.endpoint = value;
     } else {
@@ -61,6 +65,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
         throw RtctlError(ExitStatus::Usage, "--timeout: must be positive");
     }
   }
+  rtctl::checkNameServer(line.options.nameServer, nsFromEnvironment ? "RTCTL_NS" : "--ns");
   if (i >= argc) throw RtctlError(ExitStatus::Usage, "no command (see rtctl --help)");
   line.command = argv[i++];
   for (; i < argc; ++i) line.args.emplace_back(argv[i]);

@@ -32,10 +32,19 @@ std::vector<std::string> commandLine(const ComponentLaunch& launch, int port) {
   return args;
 }
 
+// In TLS mode (a corba.ssl.* override) the manager object answers over TLS
+// only.
+bool inTlsMode(const ComponentLaunch& launch) {
+  for (const std::string& setting : launch.overrides) {
+    if (setting.compare(0, 10, "corba.ssl.") == 0) return true;
+  }
+  return false;
+}
+
 // The first component the manager lists; nil while it is not up yet.
-RTC::RTObject_ptr firstComponent(CORBA::ORB_ptr orb, int port) {
+RTC::RTObject_ptr firstComponent(CORBA::ORB_ptr orb, const std::string& scheme, int port) {
   try {
-    const std::string location = "corbaloc::127.0.0.1:" + std::to_string(port) + "/manager";
+    const std::string location = scheme + "127.0.0.1:" + std::to_string(port) + "/manager";
     CORBA::Object_var object = orb->string_to_object(location.c_str());
     RTM::Manager_var manager = RTM::Manager::_narrow(object);
     if (CORBA::is_nil(manager)) return RTC::RTObject::_nil();
@@ -57,8 +66,9 @@ ComponentProcess::ComponentProcess(CORBA::ORB_ptr orb, const ComponentLaunch& la
   child.logFile = launch.logFile;
   m_process = std::make_unique<ChildProcess>(child);
   const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(startBound);
+  const std::string scheme = inTlsMode(launch) ? "corbaloc:ssliop:" : "corbaloc::";
   for (;;) {
-    m_rtc = firstComponent(orb, port);
+    m_rtc = firstComponent(orb, scheme, port);
     if (!CORBA::is_nil(m_rtc)) break;
     if (!m_process->running() || Clock::now() > end) {
       throw std::runtime_error(launch.executable + " did not come up:\n" + m_process->log());

@@ -6,6 +6,7 @@
 #include <rtm/Manager.h>
 
 #include <string>
+#include <vector>
 
 namespace itinerix {
 namespace e2e {
@@ -13,9 +14,11 @@ namespace e2e {
 // Initialises and activates the process's manager (once per process); its
 // ORB runs on its own threads. Replies up to the shipped message size are
 // accepted, every remote call is bounded by 30 s. std::runtime_error when
-// the middleware does not start. extraOrbArgs go to the ORB after those
-// (the first call's count).
-RTC::Manager& startPeerManager(const std::string& extraOrbArgs = "");
+// the middleware does not start. extraOrbArgs go to the ORB after those;
+// extraSettings ("key: value", e.g. the corba.ssl.* keys of TLS mode) after
+// the rig's own (the first call's count).
+RTC::Manager& startPeerManager(const std::string& extraOrbArgs = "",
+                               const std::vector<std::string>& extraSettings = {});
 
 }  // namespace e2e
 }  // namespace itinerix

@@ -72,6 +72,10 @@ Manager* Manager::init(int argc, char** argv) {
   core::CommandLine commandLine;
   std::string error;
   if (!core::parseCommandLine(argc, argv, commandLine, error)) core::failStartup(program, error);
+  if (commandLine.help) {
+    std::cout << core::managerHelp(program) << std::flush;
+    std::exit(0);
+  }
   coil::Properties config;
   std::string usedFile;
   if (!core::loadConfig(commandLine, config, usedFile, error)) core::failStartup(program, error);

@@ -164,6 +164,10 @@ bool parsePort(const std::string& text, std::string& port) {
 bool parseCommandLine(int argc, char** argv, CommandLine& commandLine, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i] != nullptr ? argv[i] : "";
+    if (arg == "-h" || arg == "--help") {
+      commandLine.help = true;
+      return true;
+    }
     if (arg.size() < 2 || arg[0] != '-') {
       error = "unexpected argument \"" + arg + "\" (" + kUsage + ")";
       return false;
@@ -223,6 +227,22 @@ bool parseCommandLine(int argc, char** argv, CommandLine& commandLine, std::stri
     }
   }
   return true;
+}
+
+std::string managerHelp(const std::string& program) {
+  return "usage: " + program +
+         " [-f FILE] [-o \"KEY: VALUE\"]... [-p PORT] [-a] [-d] [-i]\n"
+         "  -f FILE          configuration file; without -f: $RTC_MANAGER_CONFIG, else the first\n"
+         "                   of ./rtc.conf, /etc/rtc.conf, /etc/rtc/rtc.conf,\n"
+         "                   /usr/local/etc/rtc.conf, /usr/local/etc/rtc/rtc.conf that exists\n"
+         "  -o \"KEY: VALUE\"  one setting over the file's (repeatable), for example\n"
+         "                   -o \"exec_cxt.periodic.rate: 20\" or -o \"naming.enable: NO\"\n"
+         "  -p PORT          port of the configured TCP endpoints (their hosts stay)\n"
+         "  -a               no manager object (manager.corba_servant: NO)\n"
+         "  -d               a master manager (manager.is_master: YES)\n"
+         "  -i               a configuration file named by -f or $RTC_MANAGER_CONFIG may be "
+         "missing\n"
+         "  -h, --help       this text\n";
 }
 
 coil::Properties defaultConfig() {

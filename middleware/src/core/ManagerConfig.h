@@ -20,7 +20,11 @@ struct CommandLine {
   // -p; empty when not given. It replaces the port of the configured TCP
   // endpoints after the overrides, keeping their hosts.
   std::string port;
+  bool help = false;  // -h or --help: the rest of the command line is not read
 };
+
+// The text -h prints: the options the manager takes, for program.
+std::string managerHelp(const std::string& program);
 
 // endpoints (a corba.endpoints value) with every plain TCP endpoint's port
 // replaced by port; ":<port>" when it names none.

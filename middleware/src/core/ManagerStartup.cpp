@@ -10,6 +10,7 @@
 #include "Preconnect.h"
 #include "RtcNameAddress.h"
 #include "common/ExceptionText.h"
+#include "ports/ReturnCodeText.h"
 #include "rtm/Manager.h"
 
 namespace RTC {
@@ -52,8 +53,8 @@ void Manager::Impl::connectAtStartup(const std::string& entry) {
   const ReturnCode_t result =
       CORBA_RTCUtil::connect(connection.from + "_" + connection.to, prop, ports[0], ports[1]);
   if (result != RTC_OK) {
-    RTC_WARN(("manager.components.preconnect: connecting %s to %s gave %d", connection.from.c_str(),
-              connection.to.c_str(), static_cast<int>(result)));
+    RTC_WARN(("manager.components.preconnect: connecting %s to %s gave %s", connection.from.c_str(),
+              connection.to.c_str(), ports::toString(result)));
   }
 }
 
@@ -68,8 +69,11 @@ void Manager::Impl::activateAtStartup(const std::string& instanceName) {
   try {
     const ReturnCode_t result = ec->activate_component(comp->getObjRef());
     if (result != RTC_OK) {
-      RTC_WARN(("manager.components.preactivation: activating %s gave %d", instanceName.c_str(),
-                static_cast<int>(result)));
+      // The component's own messages, before this line, say why its activation failed.
+      const bool failed = ec->get_component_state(comp->getObjRef()) == ERROR_STATE;
+      RTC_WARN(("manager.components.preactivation: activating %s gave %s%s", instanceName.c_str(),
+                ports::toString(result),
+                failed ? " (its onActivated failed; it is in the Error state)" : ""));
     }
   } catch (...) {
     RTC_WARN(("manager.components.preactivation: activating %s failed: %s", instanceName.c_str(),

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, BadStartTest,
     ::testing::Values(
         BadStartCase{"UnknownOption", {"-x"}, "mwcore_probe_host: unknown option \"-x\""},
-        BadStartCase{"UnknownLongOption", {"--help"}, "unknown option \"--help\""},
+        BadStartCase{"UnknownLongOption", {"--verbose"}, "unknown option \"--verbose\""},
         BadStartCase{"FlagWithText", {"-ab"}, "unknown option \"-ab\""},
         BadStartCase{"MissingArgument", {"-f"}, "option -f needs an argument"},
         BadStartCase{"StrayArgument", {"extra"}, "unexpected argument \"extra\""},
@@ -166,6 +166,19 @@ TEST_F(ManagerProcessTest, MissingComponentConfigFileIsReported) {
   EXPECT_EQ(parameter("Speed"), "0.5");
 }
 
+TEST_F(ManagerProcessTest, HelpListsTheOptionsAndExitsWithZero) {
+  launch({"--help", "-x"});
+  EXPECT_EQ(m_host->wait(), 0);
+  EXPECT_EQ(
+      m_host->output().rfind("usage: mwcore_probe_host [-f FILE] [-o \"KEY: VALUE\"]... [-p PORT] "
+                             "[-a] [-d] [-i]\n",
+                             0),
+      0U)
+      << m_host->output();
+  EXPECT_NE(m_host->output().find("\n  -h, --help       this text\n"), std::string::npos);
+  EXPECT_EQ(m_host->error(), "");
+}
+
 TEST_F(ManagerProcessTest, UnusableRateInTheConfigurationFileIsAStartUpError) {
   m_dir.write("rtc.conf", "exec_cxt.periodic.rate: ten\n");
   launch(baseOptions());
@@ -274,6 +287,17 @@ TEST_F(ManagerProcessTest, PreactivatedComponentIsActiveAtStart) {
   ASSERT_TRUE(start({"-o", "manager.components.preactivation: Probe0"}));
   EXPECT_TRUE(m_host->waitForOutput("event: onActivated 0"));
   EXPECT_EQ(state(), RTC::ACTIVE_STATE);
+}
+
+TEST_F(ManagerProcessTest, FailedPreactivationNamesTheReturnCodeAndTheErrorState) {
+  m_dir.write("rtc.conf", "tests.Probe.fail_activate: YES\n");
+  ASSERT_TRUE(start({"-o", "manager.components.preactivation: Probe0"}));
+  EXPECT_TRUE(
+      m_host->waitForError("manager.components.preactivation: activating Probe0 gave "
+                           "PRECONDITION_NOT_MET (its onActivated failed; it is in the "
+                           "Error state)\n"))
+      << m_host->error();
+  EXPECT_EQ(state(), RTC::ERROR_STATE);
 }
 
 struct SignalCase {

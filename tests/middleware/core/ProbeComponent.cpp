@@ -98,6 +98,7 @@ RTC::ReturnCode_t ProbeComponent::onShutdown(RTC::UniqueId ec_id) {
 
 RTC::ReturnCode_t ProbeComponent::onActivated(RTC::UniqueId ec_id) {
   event("onActivated", ec_id);
+  if (getProperties().getProperty("fail_activate") == "YES") return RTC::RTC_ERROR;
   return RTC::RTC_OK;
 }
 

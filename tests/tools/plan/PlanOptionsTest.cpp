@@ -32,14 +32,15 @@ TEST(PlanOptionsTest, DefaultsAreTheComponentConfiguration) {
   EXPECT_EQ(options.velocity, 0.5);
   EXPECT_EQ(options.constB, 0.341);
   EXPECT_FALSE(options.json);
-  EXPECT_FALSE(options.warnings);
+  EXPECT_TRUE(options.warnings);
   EXPECT_TRUE(options.svgPath.empty());
 }
 
 TEST(PlanOptionsTest, EveryOptionIsTakenInAnyOrder) {
   const PlanOptions options =
-      parsePlanOptions({"--json", "--goal", "-3.5,4e1,1.5707963267948966", "--velocity", "0.25", "--map", "x.json",
-                        "--const-b", "0", "--safety-radius", "0.4", "--svg", "out.svg", "--warnings", "--start", "-0,7"});
+      parsePlanOptions({"--json", "--goal", "-3.5,4e1,1.5707963267948966", "--velocity", "0.25",
+                        "--map", "x.json", "--const-b", "0", "--safety-radius", "0.4", "--svg",
+                        "out.svg", "--no-warnings", "--start", "-0,7"});
   EXPECT_EQ(options.goal.x, -3.5);
   EXPECT_EQ(options.goal.y, 40.0);
   EXPECT_EQ(options.goalHeading, 1.5707963267948966);
@@ -48,7 +49,7 @@ TEST(PlanOptionsTest, EveryOptionIsTakenInAnyOrder) {
   EXPECT_EQ(options.safetyRadius, 0.4);
   EXPECT_EQ(options.svgPath, "out.svg");
   EXPECT_TRUE(options.json);
-  EXPECT_TRUE(options.warnings);
+  EXPECT_FALSE(options.warnings);
   EXPECT_TRUE(std::signbit(options.start.x));
 }
 

@@ -142,11 +142,16 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"StartOutside", "--start 100,100 --goal 8,-3",
                     "Compute Global Path from ( 100, 100 ) to ( 8, -3 ).\n"
                     "Generated no waypoints (Coordinate is out of area)\n",
-                    "status: OutOfArea\n"},
+                    "status: OutOfArea\noutside every area: the start ( 100, 100 )\n"},
         FailureCase{"GoalOutside", "--start -4,3 --goal 11,0",
                     "Compute Global Path from ( -4, 3 ) to ( 11, 0 ).\n"
                     "Generated no waypoints (Coordinate is out of area)\n",
-                    "status: OutOfArea\n"},
+                    "status: OutOfArea\noutside every area: the goal ( 11, 0 )\n"},
+        FailureCase{"BothOutside", "--start 100,100 --goal 11,0",
+                    "Compute Global Path from ( 100, 100 ) to ( 11, 0 ).\n"
+                    "Generated no waypoints (Coordinate is out of area)\n",
+                    "status: OutOfArea\noutside every area: the start ( 100, 100 ) and the goal ( "
+                    "11, 0 )\n"},
         FailureCase{
             "UnlinkedArea", "--start -4,3 --goal 21,1",
             "Compute Global Path from ( -4, 3 ) to ( 21, 1 ).\nGenerated no waypoints (no path)\n",
@@ -210,8 +215,9 @@ TEST(PlanToolTest, HelpGoesToStandardOutput) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST(PlanToolTest, WarningsComeBeforeTheLogWhenAsked) {
-  const Outcome run = runPlan("--map " + kExamples + "/corridor-grid.json --start 0,0 --goal 30,30 --warnings");
+TEST(PlanToolTest, WarningsComeBeforeTheLogByDefault) {
+  const Outcome run =
+      runPlan("--map " + kExamples + "/corridor-grid.json --start 0,0 --goal 30,30");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err.rfind("warning: area 20 (id 111): density 1.66667 (population 40 on 24) leaves the speed "
                           "-0.0683333 under the default parameters; no neighbour is entered from it\n"
@@ -219,6 +225,14 @@ TEST(PlanToolTest, WarningsComeBeforeTheLogWhenAsked) {
                           0),
             0u)
       << run.err;
+}
+
+TEST(PlanToolTest, NoWarningsLeavesOnlyTheLog) {
+  const Outcome run =
+      runPlan("--map " + kExamples + "/corridor-grid.json --start 0,0 --goal 30,30 --no-warnings");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err.rfind("Compute Global Path from ( 0, 0 ) to ( 30, 30 ).\n", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.find("warning: "), std::string::npos) << run.err;
 }
 
 TEST(PlanToolTest, SvgShowsTheMapTheChainAndThePath) {

@@ -76,6 +76,9 @@ expect 2 "rtctl: --timeout: \"soon\" is not a finite number" --timeout soon list
 expect 4 "rtctl: naming service 127.0.0.1:$unused_port: TRANSIENT (TRANSIENT_ConnectFailed): not running, not reachable or not answering" --ns "127.0.0.1:$unused_port" list
 expect 0 "$path  Active
 $itinerix  Inactive" "${R[@]}" list
+expect 2 "rtctl: list: unknown option \"--json\" (see rtctl --help)" "${R[@]}" list --json
+expect 2 "rtctl: --ns: naming service \"127.0.0.1:99999\" is not HOST[:PORT] (for example 127.0.0.1:2809)" --ns 127.0.0.1:99999 list
+RTCTL_NS="127.0.0.1 2809" expect 2 "rtctl: RTCTL_NS: naming service \"127.0.0.1 2809\" is not HOST[:PORT] (for example 127.0.0.1:2809)" list
 expect 3 "rtctl: no component \"Nope\" in the naming service at $ns" "${R[@]}" show Nope
 expect 3 "rtctl: no \"x.host_cxt/Nope.rtc\" in the naming service at $ns" "${R[@]}" show x.host_cxt/Nope.rtc
 expect 2 "rtctl: show: unknown part \"everything\" (ports, state, config, connections)" "${R[@]}" show $srv everything
