@@ -81,7 +81,7 @@ TEST_P(GarbageOnTheGoalPort, IsRefusedWithPortErrorAndNeverReachesTheComponent) 
   figure(std::string("garbage ") + GetParam().name + ": component RSS before/after 100 puts (KiB)",
          std::to_string(rssBefore) + " / " + std::to_string(rssAfter));
   if (kRssIsMeaningful) {
-    EXPECT_LT(rssAfter - rssBefore, 16 * 1024);
+    EXPECT_LT(rssAfter - rssBefore, 1024);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   m_peer->collect();
@@ -162,7 +162,7 @@ TEST_F(PortPeerFault, AFrozenPathReaderIsKeptThroughATimeoutAndDroppedOnceItStay
   sink.signal(SIGSTOP);
   const Stopwatch frozen;
   ASSERT_TRUE(m_peer->sendGoal(goalSample(kGoalX, kGoalY, 2)));
-  ASSERT_TRUE(m_peer->waitForMessages(2, Seconds(30))) << m_itinerix->process().error();
+  ASSERT_TRUE(m_peer->waitForMessages(2, Seconds(10))) << m_itinerix->process().error();
   figure("frozen path reader: goal to status for the other reader (s)",
          std::to_string(frozen.seconds()));
   EXPECT_EQ(connectorCount(path), 2u) << "dropped at the first timeout";
