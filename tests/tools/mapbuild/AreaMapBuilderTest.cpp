@@ -145,17 +145,34 @@ std::vector<Vec2> samplePoints(const FreeSpace& space, const std::vector<Polygon
   return samples;
 }
 
-double smallestCornerDegrees(const ZUV::TimedAreaInfo& map) {
-  double least = 180;
+// A corner of an area and its arms: the vectors to the corners before and after it.
+struct Corner {
+  Vec2 at;
+  Vec2 back;
+  Vec2 ahead;
+};
+
+std::vector<Corner> cornersOfMap(const ZUV::TimedAreaInfo& map) {
+  std::vector<Corner> corners;
   for (CORBA::ULong i = 0; i < map.data.length(); ++i) {
     const std::vector<Vec2> c = cornersOf(map.data[i]);
     for (std::size_t j = 0; j < c.size(); ++j) {
       const Vec2 p = c[(j + c.size() - 1) % c.size()];
       const Vec2 q = c[(j + 1) % c.size()];
-      const Vec2 u(p.x - c[j].x, p.y - c[j].y);
-      const Vec2 v(q.x - c[j].x, q.y - c[j].y);
-      least = std::min(least, std::atan2(std::fabs(u.x * v.y - u.y * v.x), u.dot(v)) * 180 / M_PI);
+      corners.push_back(
+          Corner{c[j], Vec2(p.x - c[j].x, p.y - c[j].y), Vec2(q.x - c[j].x, q.y - c[j].y)});
     }
+  }
+  return corners;
+}
+
+double cross(Vec2 u, Vec2 v) { return u.x * v.y - u.y * v.x; }
+
+double smallestCornerDegrees(const ZUV::TimedAreaInfo& map) {
+  double least = 180;
+  for (const Corner& c : cornersOfMap(map)) {
+    least = std::min(
+        least, std::atan2(std::fabs(cross(c.back, c.ahead)), c.back.dot(c.ahead)) * 180 / M_PI);
   }
   return least;
 }
@@ -296,17 +313,9 @@ TEST(AreaMapBuilderTest, RightAngledRoomsAndPillarsBecomeRectangles) {
   for (const std::string& text :
        {collection(kRoomWithPillar), roomRows(),
         collection(polygonFeature("[[[0, 0], [6, 0], [6, 2], [2, 2], [2, 8], [0, 8], [0, 0]]]"))}) {
-    const ZUV::TimedAreaInfo map = build(text);
-    for (CORBA::ULong i = 0; i < map.data.length(); ++i) {
-      const std::vector<Vec2> c = cornersOf(map.data[i]);
-      for (std::size_t j = 0; j < c.size(); ++j) {
-        const Vec2 p = c[(j + c.size() - 1) % c.size()];
-        const Vec2 q = c[(j + 1) % c.size()];
-        const Vec2 u(p.x - c[j].x, p.y - c[j].y);
-        const Vec2 v(q.x - c[j].x, q.y - c[j].y);
-        EXPECT_TRUE(u.dot(v) == 0 || u.x * v.y - u.y * v.x == 0)
-            << "area " << i + 1 << " corner (" << c[j].x << ", " << c[j].y << ")";
-      }
+    for (const Corner& c : cornersOfMap(build(text))) {
+      EXPECT_TRUE(c.back.dot(c.ahead) == 0 || cross(c.back, c.ahead) == 0)
+          << "corner (" << c.at.x << ", " << c.at.y << ")";
     }
   }
 }
