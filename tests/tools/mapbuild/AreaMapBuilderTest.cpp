@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "GeoJsonExport.h"
 #include "MapFile.h"
 #include "MapWarnings.h"
+#include "RingSurface.h"
 #include "component/AreasFromReply.h"
 #include "geometry/Polygon2.h"
 #include "path/PlanRoute.h"
@@ -380,6 +382,76 @@ TEST(AreaMapBuilderTest, CornersWithinTheSnapToleranceMeet) {
   EXPECT_EQ(mapWarnings(snapped), std::vector<std::string>{});
   EXPECT_EQ(build(text, Connect::Shared, 0.0001).data[1].links.length(), 0u);
 }
+
+// A comb: a corridor along the bottom with teeth rising from it, every
+// tooth's foot two reflex corners.
+std::string comb(int teeth) {
+  std::ostringstream ring;
+  ring << "[[[0, 0], [" << 2 * teeth << ", 0]";
+  for (int t = teeth - 1; t >= 0; --t) {
+    ring << ", [" << 2 * t + 1 << ", 1], [" << 2 * t + 1 << ", 5], [" << 2 * t << ", 5], [" << 2 * t
+         << ", 1]";
+  }
+  ring << ", [0, 0]]]";
+  return collection(polygonFeature(ring.str()));
+}
+
+// A hall with a grid of pillars.
+std::string pillarGrid(int side) {
+  std::string rings = "[" + rectangleRing(0, 0, 3 * side + 1, 3 * side + 1);
+  for (int i = 0; i < side; ++i) {
+    for (int j = 0; j < side; ++j) {
+      rings += ", " + rectangleRing(3 * i + 1, 3 * j + 1, 3 * i + 2, 3 * j + 2);
+    }
+  }
+  return collection(polygonFeature(rings + "]"));
+}
+
+struct HardPlan {
+  const char* name;
+  std::string text;
+};
+
+void PrintTo(const HardPlan& c, std::ostream* os) { *os << c.name; }
+
+class AreaMapBuilderHardPlanTest : public ::testing::TestWithParam<HardPlan> {};
+
+// Awkward but valid plans: a clean map whose areas cover the plan's surface.
+TEST_P(AreaMapBuilderHardPlanTest, GiveACleanMapCoveringThePlan) {
+  const ZUV::TimedAreaInfo map = build(GetParam().text);
+  EXPECT_EQ(mapWarnings(map), std::vector<std::string>{});
+  double covered = 0;
+  for (CORBA::ULong i = 0; i < map.data.length(); ++i) {
+    covered += Polygon2(cornersOf(map.data[i])).surfaceArea;
+  }
+  double plan = 0;
+  for (const Region& region : parseFloorPlanText(GetParam().text, "plan.geojson").regions) {
+    for (const FloorPolygon& polygon : region.polygons) {
+      plan += std::fabs(signedSurfaceOf(polygon.outline));
+      for (const Ring& hole : polygon.holes) {
+        plan -= std::fabs(signedSurfaceOf(hole));
+      }
+    }
+  }
+  EXPECT_NEAR(covered, plan, 1e-9 * plan);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AreaMapBuilderHardPlanTest,
+    ::testing::Values(
+        HardPlan{"CombOfFortyTeeth", comb(40)},
+        HardPlan{"HallWithTwentyByTwentyPillars", pillarGrid(20)},
+        HardPlan{
+            "RoomsFarFromTheOrigin",
+            collection(
+                polygonFeature("[" + rectangleRing(999990, -999990, 999994, -999986) + "]") + ", " +
+                polygonFeature("[" + rectangleRing(999994, -999990, 999998, -999986) + "]"))},
+        HardPlan{"NeedleTriangle",
+                 collection(polygonFeature("[[[0, 0], [1000, 0], [0, 0.01], [0, 0]]]"))},
+        HardPlan{"PillarTouchingTheWallAtACorner",
+                 collection(polygonFeature("[" + rectangleRing(0, 0, 6, 6) +
+                                           ", [[0, 0], [1, 2], [2, 1], [0, 0]]]"))}),
+    [](const ::testing::TestParamInfo<HardPlan>& c) { return std::string(c.param.name); });
 
 struct BadGeometry {
   const char* name;
