@@ -188,9 +188,10 @@ TEST(PropertiesTest, CopyIsIndependentOfItsOriginal) {
   EXPECT_EQ(self.getProperty("b.c"), "1");
 }
 
-// One node per part of the key: no recursion on any of the operations below.
+// One node per part of the key (100,000 parts overflowed the stack of the
+// recursive version): no recursion on any of the operations below.
 TEST(PropertiesTest, DeepTreeIsCopiedWalkedAndDestroyedWithoutRecursion) {
-  const std::string key = itinerix::test::dottedKey(200000);
+  const std::string key = itinerix::test::dottedKey(100000);
   coil::Properties prop;
   prop.setProperty(key, "bottom");
   coil::Properties copy(prop);
