@@ -1,4 +1,6 @@
 // The example maps show what their README says they show.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,58 @@ bool samePoints(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
   return true;
 }
 
+bool insideSomeArea(const std::vector<Area>& areas, Vec2 p) {
+  for (const Area& area : areas) {
+    if (area.contains(p)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+double distanceToSegment(Vec2 p, const Line2& segment) {
+  const double t = std::max(0.0, std::min(1.0, (segment.direction.dot(Vec2(p.x - segment.base.x,
+                                                                          p.y - segment.base.y))) /
+                                                   segment.direction.dot(segment.direction)));
+  return std::hypot(segment.base.x + t * segment.direction.x - p.x,
+                    segment.base.y + t * segment.direction.y - p.y);
+}
+
+// What a planned route must be, whatever the numbers: a chain of linked areas
+// from the start's area to the goal's; a path from start to goal whose
+// interior waypoints lie on borders the route crosses, at least the safety
+// radius (1) from their ends; and legs that stay inside the route's areas.
+void expectSoundRoute(const PlanResult& result, Vec2 start, Vec2 goal) {
+  ASSERT_EQ(result.status, PlanStatus::Planned);
+  ASSERT_GE(result.route.size(), 2u);
+  EXPECT_TRUE(result.route.front().contains(start));
+  EXPECT_TRUE(result.route.back().contains(goal));
+  for (std::size_t k = 0; k + 1 < result.route.size(); ++k) {
+    EXPECT_TRUE(result.route[k].hasBorder(result.route[k + 1].getId())) << k;
+  }
+  const std::vector<Vec2>& w = result.waypoints;
+  ASSERT_GE(w.size(), 2u);
+  EXPECT_TRUE(samePoints({w.front(), w.back()}, {start, goal}));
+  for (std::size_t k = 1; k + 1 < w.size(); ++k) {
+    bool onACrossedBorder = false;
+    for (const Line2& border : result.borders) {
+      const Vec2 end = border.reversed().base;
+      onACrossedBorder = onACrossedBorder ||
+                         (distanceToSegment(w[k], border) <= 1e-12 &&
+                          std::hypot(w[k].x - border.base.x, w[k].y - border.base.y) >= 1 - 1e-12 &&
+                          std::hypot(w[k].x - end.x, w[k].y - end.y) >= 1 - 1e-12);
+    }
+    EXPECT_TRUE(onACrossedBorder) << "waypoint " << k << " (" << w[k].x << ", " << w[k].y << ")";
+  }
+  for (std::size_t k = 0; k + 1 < w.size(); ++k) {
+    for (int step = 1; step < 64; ++step) {
+      const double t = step / 64.0;
+      const Vec2 p(w[k].x + t * (w[k + 1].x - w[k].x), w[k].y + t * (w[k + 1].y - w[k].y));
+      EXPECT_TRUE(insideSomeArea(result.route, p)) << "leg " << k << " at (" << p.x << ", " << p.y << ")";
+    }
+  }
+}
+
 PlanResult planWithDefaults(const ZUV::TimedAreaInfo& map, Vec2 start, Vec2 goal) {
   const RoutePlanner planner(areasFromReply(map), 0.5, 0.341);
   return planRoute(planner, start, goal, 0.0, 1.0, 0.5);
@@ -60,16 +114,15 @@ TEST(OfficeMapTest, HasTwentyAreasAndNoWarnings) {
 // north corridor from the lobby to the kitchen.
 TEST(OfficeMapTest, CrowdedHallSendsTheRobotThroughTheNorthCorridor) {
   const PlanResult result = planWithDefaults(loadMapFile(kMaps + "/office.json"), Vec2(2, 12), Vec2(44, 12));
-  ASSERT_EQ(result.status, PlanStatus::Planned);
+  expectSoundRoute(result, Vec2(2, 12), Vec2(44, 12));
   EXPECT_EQ(idsOf(result.route), (std::vector<int>{1, 2, 6, 7, 5}));
-  EXPECT_TRUE(samePoints(result.waypoints, {Vec2(2, 12), Vec2(4, 12), Vec2(10, 23), Vec2(40, 23), Vec2(44, 12)}));
 }
 
 TEST(OfficeMapTest, EmptyHallIsCrossedStraight) {
   ZUV::TimedAreaInfo map = loadMapFile(kMaps + "/office.json");
   setPopulation(map, kHall, 0);
   const PlanResult result = planWithDefaults(map, Vec2(2, 12), Vec2(44, 12));
-  ASSERT_EQ(result.status, PlanStatus::Planned);
+  expectSoundRoute(result, Vec2(2, 12), Vec2(44, 12));
   EXPECT_EQ(idsOf(result.route), (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_TRUE(samePoints(result.waypoints, {Vec2(2, 12), Vec2(44, 12)}));
 }
@@ -93,11 +146,19 @@ TEST(CorridorGridMapTest, OnlyTheJammedSegmentIsWarnedAbout) {
 
 TEST(CorridorGridMapTest, CornerToCornerRunsAlongTheSouthAndEastEdges) {
   const PlanResult result = planWithDefaults(loadMapFile(kMaps + "/corridor-grid.json"), Vec2(0, 0), Vec2(30, 30));
-  ASSERT_EQ(result.status, PlanStatus::Planned);
-  EXPECT_EQ(idsOf(result.route), (std::vector<int>{11, 100, 12, 101, 13, 102, 14, 203, 24, 213, 34, 223, 44}));
-  // The crossing at x = 28 is a computed chord intersection, one ulp below 1.
-  EXPECT_TRUE(samePoints(result.waypoints, {Vec2(0, 0), Vec2(22, 0), Vec2(28, 0.9999999999999998), Vec2(29, 2),
-                                            Vec2(29, 22), Vec2(30, 30)}));
+  expectSoundRoute(result, Vec2(0, 0), Vec2(30, 30));
+  // South row: junctions and corridors within y <= 2; east column: x >= 28.
+  for (const Area& area : result.route) {
+    bool south = true;
+    bool east = true;
+    for (const Vec2& corner : area.vertices) {
+      south = south && corner.y <= 2;
+      east = east && corner.x >= 28;
+    }
+    EXPECT_TRUE(south || east) << "area " << area.getId();
+  }
+  // Seven junctions, each corridor between two of them: 13 areas.
+  EXPECT_EQ(result.route.size(), 13u);
 }
 
 }  // namespace

@@ -23,9 +23,16 @@ void expectPose(const PathPose& pose, double x, double y, double heading, double
 TEST(BuildPathTest, EveryLegFacesTheNextWaypointAndTheGoalCarriesItsHeading) {
   const std::vector<PathPose> path = buildPath({{-4, 3}, {0, 3}, {8, -3}}, kVelocity, kGoalHeading);
   ASSERT_EQ(path.size(), 2u);
-  const double h = std::atan2(-6.0, 8.0);
-  EXPECT_EQ(h, -0.6435011087932844);
-  expectPose(path[0], 0, 3, h, std::cos(h) * kVelocity, std::sin(h) * kVelocity);
+  // The leg (8, -6) has the direction (0.8, -0.6): the heading is the angle
+  // of that direction, and the velocity is it times 0.5, to rounding.
+  const PathPose& leg = path[0];
+  EXPECT_EQ(leg.x, 0);
+  EXPECT_EQ(leg.y, 3);
+  EXPECT_NEAR(std::cos(leg.heading), 0.8, 1e-15);
+  EXPECT_NEAR(std::sin(leg.heading), -0.6, 1e-15);
+  EXPECT_NEAR(leg.vx, 0.4, 1e-15);
+  EXPECT_NEAR(leg.vy, -0.3, 1e-15);
+  EXPECT_EQ(leg.va, 0);
   expectPose(path[1], 8, -3, kGoalHeading, 0, 0);
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
+#include "path/BuildPath.h"
 #include "path/PathMessage.h"
 
 namespace itinerix {
@@ -24,12 +24,13 @@ TEST(PathMessageTest, CarriesThePathWithZeroStampAndEmptyLists) {
   EXPECT_EQ(message.id.length(), 0u);
   EXPECT_EQ(message.error.length(), 0u);
   ASSERT_EQ(message.data.length(), 2u);
-  const double h = std::atan2(-6.0, 8.0);
+  // The record carries buildPath's poses unchanged.
+  const PathPose leg = buildPath({{-4, 3}, {0, 3}, {8, -3}}, 0.5, 1.0)[0];
   EXPECT_EQ(message.data[0].pose.position.x, 0);
   EXPECT_EQ(message.data[0].pose.position.y, 3);
-  EXPECT_EQ(message.data[0].pose.heading, h);
-  EXPECT_EQ(message.data[0].velocities.vx, std::cos(h) * 0.5);
-  EXPECT_EQ(message.data[0].velocities.vy, std::sin(h) * 0.5);
+  EXPECT_EQ(message.data[0].pose.heading, leg.heading);
+  EXPECT_EQ(message.data[0].velocities.vx, leg.vx);
+  EXPECT_EQ(message.data[0].velocities.vy, leg.vy);
   EXPECT_EQ(message.data[0].velocities.va, 0);
   // The goal's own position comes from the waypoints, its heading from the goal pose.
   EXPECT_EQ(message.data[1].pose.position.x, 8);

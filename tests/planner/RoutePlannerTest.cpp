@@ -59,13 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
         LocationCase{"DuplicateIds", {square(7, 0, 0), square(7, 1, 0)}, Vec2(1.5, 0.5), 1, 7}),
     [](const auto& tp) { return tp.param.name; });
 
-TEST(RoutePlannerTest, KeepsItsOwnCopyAndTheParameters) {
-  std::vector<Area> areas{square(1, 0, 0)};
-  const RoutePlanner planner(areas, 0.25, 0.5);
+TEST(RoutePlannerTest, KeepsItsOwnCopyAndSearchesWithItsParameters) {
+  std::vector<Area> areas{square(1, 0, 0), square(2, 1, 0)};
+  areas[0].population = 1;  // density 1 on the unit square
+  areas[1].addBorder(1, Line2::fromPoints(Vec2(1, 0), Vec2(1, 1)));
+  const RoutePlanner planner(areas, 0.25, 0.125);
   areas[0].addBorder(2, Line2());
   EXPECT_TRUE(planner.areas()[0].borders().empty());
-  EXPECT_EQ(planner.robotVelocity(), 0.25);
-  EXPECT_EQ(planner.constB(), 0.5);
+  // Seeded cost: 0.5 from the start to the border's midpoint, at the start
+  // area's speed 0.25 - 1 * 0.125.
+  const SearchState state = planner.search(Vec2(0.5, 0.5), Vec2(1.5, 0.5));
+  EXPECT_EQ(state.nodes[1].cost, 4);
+  EXPECT_EQ(state.nodes[1].parent, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 #include <utility>
 
@@ -14,12 +15,28 @@
 namespace itinerix {
 namespace {
 
-constexpr std::size_t kNoPiece = static_cast<std::size_t>(-1);
-
 struct Piece {
   std::size_t region = 0;
   std::size_t polygon = 0;
   Ring corners;
+  std::vector<Wall> walls;
+};
+
+// A stretch of a piece's edge that borders another piece.
+struct Contact {
+  std::size_t neighbour = 0;
+  Vec2 from;
+  Vec2 to;
+};
+
+// A piece edge along a ring edge, by its ends' positions on that ring edge.
+struct WallStretch {
+  std::size_t piece = 0;
+  std::size_t edge = 0;
+  double low = 0;
+  double high = 0;
+  Vec2 lowPoint;
+  Vec2 highPoint;
 };
 
 struct DirectedEdge {
@@ -171,8 +188,8 @@ class Builder {
       const Region& region = plan_.regions[r];
       for (std::size_t k = 0; k < region.polygons.size(); ++k) {
         try {
-          for (Ring& corners : partitionPolygon(region.polygons[k])) {
-            pieces_.push_back(Piece{r, k, std::move(corners)});
+          for (ConvexPiece& piece : partitionPolygon(region.polygons[k])) {
+            pieces_.push_back(Piece{r, k, std::move(piece.corners), std::move(piece.walls)});
           }
         } catch (const PartitionProblem& problem) {
           const std::string polygon =
@@ -206,7 +223,10 @@ class Builder {
     }
   }
 
-  // neighbours_[i][j]: the piece across edge j of piece i, or kNoPiece.
+  // contacts_[i][j]: the stretches of edge j of piece i that border other
+  // pieces, from corner j on. Pieces that meet edge to edge are found by
+  // their shared corners; where a cut ends in the middle of a wall, the
+  // pieces on the wall's two sides are matched by the stretches they cover.
   void findNeighbours() {
     std::unordered_map<DirectedEdge, std::size_t, DirectedEdgeHash> owners;
     for (std::size_t i = 0; i < pieces_.size(); ++i) {
@@ -215,61 +235,158 @@ class Builder {
         owners.emplace(DirectedEdge{c[j], c[(j + 1) % c.size()]}, i);
       }
     }
-    const bool doorsOnly = options_.connect == Connect::Doors;
     DoorIndex doors(plan_.doors, options_.snap, sourceName_);
-    neighbours_.resize(pieces_.size());
+    std::map<std::pair<std::pair<double, double>, std::pair<double, double>>,
+             std::vector<WallStretch>>
+        walls;
+    contacts_.resize(pieces_.size());
     for (std::size_t i = 0; i < pieces_.size(); ++i) {
       const Ring& c = pieces_[i].corners;
-      neighbours_[i].assign(c.size(), kNoPiece);
+      contacts_[i].resize(c.size());
       for (std::size_t j = 0; j < c.size(); ++j) {
         const Vec2 a = c[j];
         const Vec2 b = c[(j + 1) % c.size()];
         const auto found = owners.find(DirectedEdge{b, a});
-        if (found == owners.end()) {
-          continue;
+        if (found != owners.end()) {
+          addContact(i, j, found->second, a, b, doors);
+        } else if (pieces_[i].walls[j].present) {
+          const Wall& wall = pieces_[i].walls[j];
+          walls[{{wall.a.x, wall.a.y}, {wall.b.x, wall.b.y}}].push_back(stretchOf(i, j, wall));
         }
-        const std::size_t n = found->second;
-        if (doorsOnly && pieces_[n].region != pieces_[i].region && !doors.onDoor(a, b)) {
-          continue;
-        }
-        neighbours_[i][j] = n;
       }
     }
-    if (doorsOnly) {
+    for (auto& wall : walls) {
+      matchStretches(wall.second, doors);
+    }
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+      const Ring& c = pieces_[i].corners;
+      for (std::size_t j = 0; j < c.size(); ++j) {
+        const Vec2 start = c[j];
+        std::sort(contacts_[i][j].begin(), contacts_[i][j].end(),
+                  [start](const Contact& l, const Contact& r) {
+                    return std::hypot(l.from.x - start.x, l.from.y - start.y) <
+                           std::hypot(r.from.x - start.x, r.from.y - start.y);
+                  });
+      }
+    }
+    if (options_.connect == Connect::Doors) {
       doors.checkAllUsed();
     }
   }
 
-  // Runs of consecutive edges towards one neighbour become one border: two
-  // convex pieces share at most one straight segment, split only where a
-  // third piece's corner meets it (or where a door ends).
-  std::vector<ZUV::AreaLink> linksOf(std::size_t i) const {
+  void addContact(std::size_t i, std::size_t j, std::size_t n, Vec2 from, Vec2 to,
+                  DoorIndex& doors) {
+    const bool crossesRegions = pieces_[n].region != pieces_[i].region;
+    if (options_.connect == Connect::Doors && crossesRegions && !doors.onDoor(from, to)) {
+      return;
+    }
+    contacts_[i][j].push_back(Contact{n, from, to});
+  }
+
+  WallStretch stretchOf(std::size_t i, std::size_t j, const Wall& wall) const {
     const Ring& c = pieces_[i].corners;
-    const std::vector<std::size_t>& nb = neighbours_[i];
-    const std::size_t n = c.size();
+    const Vec2 p = c[j];
+    const Vec2 q = c[(j + 1) % c.size()];
+    const double dx = wall.b.x - wall.a.x;
+    const double dy = wall.b.y - wall.a.y;
+    const double lengthSquared = dx * dx + dy * dy;
+    const double tp = ((p.x - wall.a.x) * dx + (p.y - wall.a.y) * dy) / lengthSquared;
+    const double tq = ((q.x - wall.a.x) * dx + (q.y - wall.a.y) * dy) / lengthSquared;
+    return tp < tq ? WallStretch{i, j, tp, tq, p, q} : WallStretch{i, j, tq, tp, q, p};
+  }
+
+  // Stretches running one way along a wall against those running the other
+  // way (the pieces on its two sides), each side sorted along the wall.
+  void matchStretches(std::vector<WallStretch>& stretches, DoorIndex& doors) {
+    std::vector<WallStretch> forward;
+    std::vector<WallStretch> backward;
+    for (const WallStretch& w : stretches) {
+      const Vec2 start = pieces_[w.piece].corners[w.edge];
+      (start.x == w.lowPoint.x && start.y == w.lowPoint.y ? forward : backward).push_back(w);
+    }
+    const auto byLow = [](const WallStretch& l, const WallStretch& r) { return l.low < r.low; };
+    std::sort(forward.begin(), forward.end(), byLow);
+    std::sort(backward.begin(), backward.end(), byLow);
+    for (std::size_t f = 0, k = 0; f < forward.size() && k < backward.size();) {
+      const WallStretch& a = forward[f];
+      const WallStretch& b = backward[k];
+      const Vec2 low = a.low >= b.low ? a.lowPoint : b.lowPoint;
+      const Vec2 high = a.high <= b.high ? a.highPoint : b.highPoint;
+      if (std::hypot(high.x - low.x, high.y - low.y) > kLeastSnap &&
+          std::max(a.low, b.low) < std::min(a.high, b.high)) {
+        addContact(a.piece, a.edge, b.piece, low, high, doors);
+        addContact(b.piece, b.edge, a.piece, high, low, doors);
+      }
+      if (a.high <= b.high) {
+        ++f;
+      } else {
+        ++k;
+      }
+    }
+  }
+
+  // Contacts around the piece, in boundary order; consecutive ones with the
+  // same neighbour that continue each other become one border (two convex
+  // pieces share at most one straight segment, split only where a third
+  // piece's corner meets it or where a door ends).
+  std::vector<ZUV::AreaLink> linksOf(std::size_t i) const {
+    std::vector<Contact> around;
+    for (const std::vector<Contact>& onEdge : contacts_[i]) {
+      around.insert(around.end(), onEdge.begin(), onEdge.end());
+    }
+    const std::size_t n = around.size();
+    const auto continues = [&](std::size_t k) {
+      const Contact& before = around[(k + n - 1) % n];
+      return n > 1 && before.neighbour == around[k].neighbour && before.to.x == around[k].from.x &&
+             before.to.y == around[k].from.y;
+    };
     std::size_t first = 0;
-    while (first < n && nb[first] != kNoPiece && nb[first] == nb[(first + n - 1) % n]) {
+    while (first < n && continues(first)) {
       ++first;
     }
+    if (first == n) {
+      first = 0;
+    }
     std::vector<ZUV::AreaLink> links;
-    for (std::size_t step = 0; step < n;) {
-      const std::size_t j = (first + step) % n;
-      std::size_t length = 1;
-      while (step + length < n && nb[j] != kNoPiece && nb[(j + length) % n] == nb[j]) {
-        ++length;
+    for (std::size_t step = 0; step < n; ++step) {
+      const Contact& contact = around[(first + step) % n];
+      if (step > 0 && continues((first + step) % n)) {
+        links.back().boder.p2.x = contact.to.x;
+        links.back().boder.p2.y = contact.to.y;
+        continue;
       }
-      if (nb[j] != kNoPiece) {
-        links.emplace_back();
-        ZUV::AreaLink& link = links.back();
-        link.id = static_cast<CORBA::Long>(nb[j] + 1);
-        link.boder.p1.x = c[j].x;
-        link.boder.p1.y = c[j].y;
-        link.boder.p2.x = c[(j + length) % n].x;
-        link.boder.p2.y = c[(j + length) % n].y;
-      }
-      step += length;
+      links.emplace_back();
+      ZUV::AreaLink& link = links.back();
+      link.id = static_cast<CORBA::Long>(contact.neighbour + 1);
+      link.boder.p1.x = contact.from.x;
+      link.boder.p1.y = contact.from.y;
+      link.boder.p2.x = contact.to.x;
+      link.boder.p2.y = contact.to.y;
     }
     return links;
+  }
+
+  // The piece's corners with every border end that lies inside one of its
+  // edges put in, so that both sides of a border carry its ends as corners
+  // (as they do at T-junctions of the plan itself).
+  Ring cornersWithContactEnds(std::size_t i) const {
+    const Ring& c = pieces_[i].corners;
+    Ring corners;
+    for (std::size_t j = 0; j < c.size(); ++j) {
+      const Vec2 a = c[j];
+      const Vec2 b = c[(j + 1) % c.size()];
+      corners.push_back(a);
+      for (const Contact& contact : contacts_[i][j]) {
+        for (const Vec2& end : {contact.from, contact.to}) {
+          const bool isCorner = (end.x == a.x && end.y == a.y) || (end.x == b.x && end.y == b.y);
+          const bool isLast = end.x == corners.back().x && end.y == corners.back().y;
+          if (!isCorner && !isLast) {
+            corners.push_back(end);
+          }
+        }
+      }
+    }
+    return corners;
   }
 
   ZUV::TimedAreaInfo assemble() const {
@@ -292,7 +409,7 @@ class Builder {
       ZUV::AreaInfo& area = map.data[static_cast<CORBA::ULong>(i)];
       area.id = static_cast<CORBA::Long>(i + 1);
       area.population = static_cast<CORBA::Long>(populations[i]);
-      const Ring& c = pieces_[i].corners;
+      const Ring c = cornersWithContactEnds(i);
       area.vertexes.length(static_cast<CORBA::ULong>(c.size()));
       for (std::size_t j = 0; j < c.size(); ++j) {
         area.vertexes[static_cast<CORBA::ULong>(j)].x = c[j].x;
@@ -311,7 +428,7 @@ class Builder {
   BuildOptions options_;
   const std::string& sourceName_;
   std::vector<Piece> pieces_;
-  std::vector<std::vector<std::size_t>> neighbours_;
+  std::vector<std::vector<std::vector<Contact>>> contacts_;
 };
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <map>
 #include <numeric>
 #include <queue>
+#include <set>
 #include <tuple>
 #include <utility>
 
 #include "MapFile.h"
+#include "ReflexCuts.h"
 
 namespace itinerix {
 namespace {
@@ -102,9 +104,18 @@ bool ringIsSimple(const Ring& ring) {
   return countConstrained(alone) == ring.size();
 }
 
+using PointPair = std::pair<std::pair<double, double>, std::pair<double, double>>;
+
+PointPair keyOf(const Point& a, const Point& b) {
+  std::pair<double, double> p{a.x(), a.y()};
+  std::pair<double, double> q{b.x(), b.y()};
+  return p < q ? PointPair{p, q} : PointPair{q, p};
+}
+
 // Nesting levels by breadth-first search from the unbounded face: a face one
-// constrained edge further in is one level deeper.
-void markNesting(Cdt& cdt) {
+// ring edge further in is one level deeper; cuts (constrained too) are not
+// ring edges.
+void markNesting(Cdt& cdt, const std::set<PointPair>& cuts) {
   std::queue<Face> border;
   border.push(cdt.infinite_face());
   cdt.infinite_face()->info().nesting = 0;
@@ -119,7 +130,10 @@ void markNesting(Cdt& cdt) {
         if (n->info().nesting != -1) {
           continue;
         }
-        if (cdt.is_constrained(Cdt::Edge(f, i))) {
+        const bool wall =
+            cdt.is_constrained(Cdt::Edge(f, i)) &&
+            cuts.count(keyOf(f->vertex(Cdt::ccw(i))->point(), f->vertex(Cdt::cw(i))->point())) == 0;
+        if (wall) {
           n->info().nesting = level + 1;
           next.push(n);
         } else {
@@ -167,10 +181,11 @@ class Pieces {
 
 class Merger {
  public:
-  explicit Merger(Cdt& cdt) : cdt_(cdt), pieces_(countInside()) {}
+  Merger(Cdt& cdt, const std::set<PointPair>& cuts, const std::map<PointPair, Wall>& walls)
+      : cdt_(cdt), cuts_(cuts), walls_(walls), pieces_(countInside()) {}
 
-  std::vector<Ring> run() {
-    for (const Cdt::Edge& edge : diagonalsSharpestFirst()) {
+  std::vector<ConvexPiece> run() {
+    for (const Cdt::Edge& edge : diagonalsInMergeOrder()) {
       const Face f = edge.first;
       const Face g = f->neighbor(edge.second);
       const std::size_t p = pieces_.find(f->info().piece);
@@ -215,13 +230,20 @@ class Merger {
     return std::min({cornerAt(a, b, c), cornerAt(a, b, d), cornerAt(b, a, c), cornerAt(b, a, d)});
   }
 
-  // Diagonals beside the sharpest corners go first, so that the ones left
-  // (those a reflex corner needs) tend to cut wide angles.
-  std::vector<Cdt::Edge> diagonalsSharpestFirst() {
-    std::vector<std::tuple<double, Point, Point, Cdt::Edge>> diagonals;
+  bool isCut(const Cdt::Edge& e) const {
+    return cuts_.count(keyOf(e.first->vertex(Cdt::ccw(e.second))->point(),
+                             e.first->vertex(Cdt::cw(e.second))->point())) != 0;
+  }
+
+  // Triangulation diagonals before cuts; among them, those beside the
+  // sharpest corners first, so that the ones a reflex corner still needs
+  // tend to cut wide angles.
+  std::vector<Cdt::Edge> diagonalsInMergeOrder() {
+    std::vector<std::tuple<bool, double, Point, Point, Cdt::Edge>> diagonals;
     for (auto e = cdt_.finite_edges_begin(); e != cdt_.finite_edges_end(); ++e) {
       const Face f = e->first;
-      if (cdt_.is_constrained(*e) || !inside(f) || !inside(f->neighbor(e->second))) {
+      const bool cut = isCut(*e);
+      if ((cdt_.is_constrained(*e) && !cut) || !inside(f) || !inside(f->neighbor(e->second))) {
         continue;
       }
       Point a = f->vertex(Cdt::ccw(e->second))->point();
@@ -229,18 +251,18 @@ class Merger {
       if (b < a) {
         std::swap(a, b);
       }
-      diagonals.emplace_back(sharpestCornerBeside(*e), a, b, *e);
+      diagonals.emplace_back(cut, sharpestCornerBeside(*e), a, b, *e);
     }
     // Ties by the end points, so that the order does not depend on where the
     // triangulation keeps its faces.
     std::sort(diagonals.begin(), diagonals.end(), [](const auto& l, const auto& r) {
-      return std::tie(std::get<0>(l), std::get<1>(l), std::get<2>(l)) <
-             std::tie(std::get<0>(r), std::get<1>(r), std::get<2>(r));
+      return std::tie(std::get<0>(l), std::get<1>(l), std::get<2>(l), std::get<3>(l)) <
+             std::tie(std::get<0>(r), std::get<1>(r), std::get<2>(r), std::get<3>(r));
     });
     std::vector<Cdt::Edge> edges;
     edges.reserve(diagonals.size());
     for (const auto& d : diagonals) {
-      edges.push_back(std::get<3>(d));
+      edges.push_back(std::get<4>(d));
     }
     return edges;
   }
@@ -279,7 +301,7 @@ class Merger {
     return CGAL::orientation(v->point(), near, far) != CGAL::RIGHT_TURN;
   }
 
-  std::vector<Ring> outlines() {
+  std::vector<ConvexPiece> outlines() {
     // Boundary edges of each piece, counter-clockwise: from each start corner to the next.
     std::map<std::size_t, std::map<std::pair<double, double>, Vec2>> next;
     for (auto f = cdt_.finite_faces_begin(); f != cdt_.finite_faces_end(); ++f) {
@@ -297,10 +319,10 @@ class Merger {
         next[piece][{a.x(), a.y()}] = Vec2(b.x(), b.y());
       }
     }
-    std::vector<Ring> rings;
+    std::vector<ConvexPiece> rings;
     rings.reserve(next.size());
-    for (const auto& piece : next) {
-      const auto& edges = piece.second;
+    for (const auto& boundary : next) {
+      const auto& edges = boundary.second;
       Vec2 start(edges.begin()->first.first, edges.begin()->first.second);
       for (const auto& edge : edges) {
         const Vec2 corner(edge.first.first, edge.first.second);
@@ -314,20 +336,58 @@ class Merger {
            at = edges.at({at.x, at.y})) {
         ring.push_back(at);
       }
-      rings.push_back(std::move(ring));
+      ConvexPiece out{std::move(ring), {}};
+      for (std::size_t j = 0; j < out.corners.size(); ++j) {
+        const Vec2 p = out.corners[j];
+        const Vec2 q = out.corners[(j + 1) % out.corners.size()];
+        const auto wall = walls_.find(keyOf(Point(p.x, p.y), Point(q.x, q.y)));
+        out.walls.push_back(wall == walls_.end() ? Wall{} : wall->second);
+      }
+      rings.push_back(std::move(out));
     }
-    std::sort(rings.begin(), rings.end(),
-              [](const Ring& a, const Ring& b) { return lessPoint(a[0], b[0]); });
+    std::sort(rings.begin(), rings.end(), [](const ConvexPiece& a, const ConvexPiece& b) {
+      return lessPoint(a.corners[0], b.corners[0]);
+    });
     return rings;
   }
 
   Cdt& cdt_;
+  const std::set<PointPair>& cuts_;
+  const std::map<PointPair, Wall>& walls_;
   Pieces pieces_;
 };
 
+// The rings with the cuts' far ends and the cuts as constraints; false when
+// anything crosses (which valid rings and exact cuts never do).
+bool triangulateWithCuts(const CutRings& cut, Cdt& cdt, std::map<PointPair, Wall>& walls,
+                         std::set<PointPair>& cuts) {
+  std::size_t edges = 0;
+  try {
+    for (std::size_t k = 0; k < cut.rings.size(); ++k) {
+      const Ring& ring = cut.rings[k];
+      insertRing(cdt, ring);
+      edges += ring.size();
+      for (std::size_t i = 0; i < ring.size(); ++i) {
+        walls[keyOf(toPoint(ring[i]), toPoint(ring[(i + 1) % ring.size()]))] = cut.walls[k][i];
+      }
+    }
+    for (const auto& segment : cut.cuts) {
+      const Vertex a = cdt.insert(toPoint(segment.first));
+      const Vertex b = cdt.insert(toPoint(segment.second));
+      if (cuts.insert(keyOf(a->point(), b->point())).second) {
+        cdt.insert_constraint(a, b);
+        ++edges;
+      }
+    }
+  } catch (const Cdt::Intersection_of_constraints_exception&) {
+    return false;
+  }
+  return countConstrained(cdt) == edges && walls.size() + cuts.size() == edges;
+}
+
 }  // namespace
 
-std::vector<Ring> partitionPolygon(const FloorPolygon& polygon) {
+std::vector<ConvexPiece> partitionPolygon(const FloorPolygon& polygon) {
   std::vector<const Ring*> rings{&polygon.outline};
   for (const Ring& hole : polygon.holes) {
     rings.push_back(&hole);
@@ -354,7 +414,7 @@ std::vector<Ring> partitionPolygon(const FloorPolygon& polygon) {
   if (countConstrained(cdt) != edges) {
     fail(0, "is touched in the middle of an edge by another ring of its polygon");
   }
-  markNesting(cdt);
+  markNesting(cdt, {});
   if (outerLevelOf(cdt, firstEdges[0]) != 0) {
     fail(0, "lies inside one of its holes");
   }
@@ -367,7 +427,25 @@ std::vector<Ring> partitionPolygon(const FloorPolygon& polygon) {
       fail(k, "(a hole) lies inside another hole");
     }
   }
-  return Merger(cdt).run();
+  const CutRings cut = cutReflexCorners(rings);
+  std::map<PointPair, Wall> walls;
+  std::set<PointPair> cuts;
+  Cdt withCuts;
+  if (triangulateWithCuts(cut, withCuts, walls, cuts)) {
+    markNesting(withCuts, cuts);
+    return Merger(withCuts, cuts, walls).run();
+  }
+  // Rounding made a cut touch what it should not: the rings alone still do.
+  walls.clear();
+  cuts.clear();
+  for (const Ring* ring : rings) {
+    for (std::size_t i = 0; i < ring->size(); ++i) {
+      const Vec2 a = (*ring)[i];
+      const Vec2 b = (*ring)[(i + 1) % ring->size()];
+      walls[keyOf(toPoint(a), toPoint(b))] = lessPoint(a, b) ? Wall{true, a, b} : Wall{true, b, a};
+    }
+  }
+  return Merger(cdt, cuts, walls).run();
 }
 
 }  // namespace itinerix

@@ -16,17 +16,34 @@ struct PartitionProblem {
   std::string what;  // e.g. "intersects itself"
 };
 
-// The polygon's free space (outline minus holes) cut into convex pieces:
-// a constrained Delaunay triangulation of the rings, whose diagonals are
-// then removed longest first wherever both ends stay convex
-// (Hertel-Mehlhorn). Every piece is counter-clockwise, starts at its lowest
-// (then leftmost) corner and has no repeated corner; corners on a straight
-// run are kept where a neighbour's corner meets them. Pieces are sorted by
-// their first corner. The corners are the rings' own corners: nothing is
-// moved or added. Throws PartitionProblem for a ring with fewer than three
-// corners or no surface, one that touches or crosses itself or another
-// ring, a hole outside the outline or inside another hole.
-std::vector<Ring> partitionPolygon(const FloorPolygon& polygon);
+// The ring edge a piece edge lies along, a before b in (y, x) order; absent
+// for a cut through the free space.
+struct Wall {
+  bool present = false;
+  Vec2 a;
+  Vec2 b;
+};
+
+struct ConvexPiece {
+  Ring corners;
+  std::vector<Wall> walls;  // walls[j]: edge from corner j to corner j + 1
+};
+
+// The polygon's free space (outline minus holes) cut into convex pieces.
+// From every reflex corner a cut runs on along its incoming edge to the
+// first ring it meets (where that cut crosses no earlier one); with the
+// rings these cuts form a constrained Delaunay triangulation, whose other
+// diagonals are removed first, those beside the sharpest corners before the
+// rest, wherever both ends stay convex (Hertel-Mehlhorn), then the cuts
+// themselves where they may go. Drawn with right angles, rooms and their
+// pillars thus become rectangles. Every piece is counter-clockwise, starts
+// at its lowest (then leftmost) corner and has no repeated corner; corners
+// on a straight run are kept where a neighbour's corner or a cut meets
+// them. Pieces are sorted by their first corner. Corners are the rings' own
+// and the ends of the cuts. Throws PartitionProblem for a ring with fewer
+// than three corners or no surface, one that touches or crosses itself or
+// another ring, a hole outside the outline or inside another hole.
+std::vector<ConvexPiece> partitionPolygon(const FloorPolygon& polygon);
 
 }  // namespace itinerix
 

@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "LabelPlacement.h"
+
 namespace itinerix {
 namespace {
 
@@ -91,13 +93,19 @@ class Canvas {
         include(v);
       }
     }
-    include(options.start);
-    include(options.goal);
+    // The map keeps its scale: start and goal widen the extent only when
+    // there is no map to draw; outside it they are drawn at its edge.
+    if (!(minX <= maxX)) {
+      include(options.start);
+      include(options.goal);
+    }
     const double width = std::max(maxX - minX, 1e-9);
     const double height = std::max(maxY - minY, 1e-9);
     scale_ = std::min(kMaxMapWidth / width, kMaxMapHeight / height);
     minX_ = minX;
     maxY_ = maxY;
+    mapWidth_ = width * scale_;
+    mapHeight_ = height * scale_;
     width_ = std::max(width * scale_ + 2 * kMargin, 900.0);
     mapBottom_ = kTitleHeight + height * scale_ + 2 * kMargin;
   }
@@ -107,6 +115,25 @@ class Canvas {
   std::string x(double worldX) const { return fixed(px(worldX)); }
   std::string y(double worldY) const { return fixed(py(worldY)); }
   std::string at(Vec2 p) const { return x(p.x) + "," + y(p.y); }
+  // Whether p lies within the map's extent.
+  bool onMap(Vec2 p) const {
+    return px(p.x) >= kMargin - 1e-6 && px(p.x) <= kMargin + mapWidth_ + 1e-6 &&
+           py(p.y) >= kTitleHeight + kMargin - 1e-6 &&
+           py(p.y) <= kTitleHeight + kMargin + mapHeight_ + 1e-6;
+  }
+  // The pixel position of p, moved into the margin round the map when it
+  // lies outside.
+  double edgeX(double worldX) const {
+    return std::min(std::max(px(worldX), kMargin / 2), kMargin * 1.5 + mapWidth_);
+  }
+  double edgeY(double worldY) const {
+    return std::min(std::max(py(worldY), kTitleHeight + kMargin / 2),
+                    kTitleHeight + kMargin * 1.5 + mapHeight_);
+  }
+  Vec2 worldOf(double pixelX, double pixelY) const {
+    return Vec2(minX_ + (pixelX - kMargin) / scale_,
+                maxY_ - (pixelY - kTitleHeight - kMargin) / scale_);
+  }
   double width() const { return width_; }
   double mapBottom() const { return mapBottom_; }
   double height() const { return mapBottom_ + kLegendHeight; }
@@ -115,6 +142,8 @@ class Canvas {
   double scale_ = 1;
   double minX_ = 0;
   double maxY_ = 0;
+  double mapWidth_ = 0;
+  double mapHeight_ = 0;
   double width_ = 0;
   double mapBottom_ = 0;
 };
@@ -177,15 +206,58 @@ Vec2 meanOf(const std::vector<Vec2>& vertices) {
   return count == 0 ? Vec2(NAN, NAN) : Vec2(sum.x / count, sum.y / count);
 }
 
-// Whether a label at p would sit under the start or goal marker.
-bool nearMarker(const Canvas& canvas, Vec2 p, const PlanOptions& options) {
+constexpr double kIdFontSize = 13;
+constexpr double kWaypointFontSize = 11;
+
+// A label's box for a text of chars characters at the given size, centred at
+// (x, y); the width is estimated from the length.
+LabelBox labelBox(double x, double y, std::size_t chars, double fontSize) {
+  return LabelBox{x, y, 0.3 * fontSize * static_cast<double>(chars), 0.5 * fontSize};
+}
+
+// A text element centred on the box.
+void writeLabel(std::ostream& os, const LabelBox& box, double fontSize,
+                const std::string& attributes, const std::string& text) {
+  os << "<text x=\"" << fixed(box.cx) << "\" y=\"" << fixed(box.cy + 0.35 * fontSize) << "\""
+     << attributes << ">" << escape(text) << "</text>\n";
+}
+
+void addSegment(std::vector<PixelSegment>& lines, const Canvas& canvas, Vec2 a, Vec2 b) {
+  if (finite(a) && finite(b)) {
+    lines.push_back(PixelSegment{canvas.px(a.x), canvas.py(a.y), canvas.px(b.x), canvas.py(b.y)});
+  }
+}
+
+// The start and goal markers as two strokes across each.
+void addMarkers(std::vector<PixelSegment>& lines, const Canvas& canvas,
+                const PlanOptions& options) {
   for (Vec2 marker : {options.start, options.goal}) {
-    if (finite(marker) && std::fabs(canvas.px(p.x) - canvas.px(marker.x)) < 40 &&
-        std::fabs(canvas.py(p.y) - canvas.py(marker.y)) < 14) {
-      return true;
+    if (finite(marker)) {
+      const double x = canvas.edgeX(marker.x);
+      const double y = canvas.edgeY(marker.y);
+      lines.push_back(PixelSegment{x - 10, y, x + 10, y});
+      lines.push_back(PixelSegment{x, y - 10, x, y + 10});
     }
   }
-  return false;
+}
+
+// What a label must not cover: the path, the markers and, for waypoint
+// labels, the borders crossed.
+std::vector<PixelSegment> labelObstacles(const Canvas& canvas, const PlanOptions& options,
+                                         const PlanResult& result, bool withBorders) {
+  std::vector<PixelSegment> lines;
+  const std::vector<Vec2>& w = result.waypoints;
+  for (std::size_t i = 0; i + 1 < w.size(); ++i) {
+    addSegment(lines, canvas, w[i], w[i + 1]);
+  }
+  if (withBorders) {
+    for (const Line2& border : result.borders) {
+      addSegment(lines, canvas, border.base,
+                 Vec2(border.base.x + border.direction.x, border.base.y + border.direction.y));
+    }
+  }
+  addMarkers(lines, canvas, options);
+  return lines;
 }
 
 Vec2 endOf(const Line2& segment) {
@@ -199,8 +271,9 @@ void writeSegment(std::ostream& os, const Canvas& canvas, Vec2 a, Vec2 b, const 
   }
 }
 
-void writeAreas(std::ostream& os, const Canvas& canvas, const std::vector<Area>& areas, const PlanOptions& options,
-                const std::vector<Area>& route) {
+void writeAreas(std::ostream& os, const Canvas& canvas, const std::vector<Area>& areas,
+                const PlanOptions& options, const std::vector<Area>& route,
+                const std::vector<PixelSegment>& obstacles) {
   std::set<int> routeIds;
   for (const Area& area : route) {
     routeIds.insert(area.getId());
@@ -230,13 +303,23 @@ void writeAreas(std::ostream& os, const Canvas& canvas, const std::vector<Area>&
   os << "<g id=\"ids\" font-family=\"sans-serif\" font-size=\"13\" text-anchor=\"middle\" fill=\"#6b6b6b\">\n";
   for (const Area& area : areas) {
     const Vec2 centre = meanOf(area.vertices);
-    if (finite(centre)) {
-      const bool onRoute = routeIds.count(area.getId()) != 0;
-      os << "<text x=\"" << canvas.x(centre.x) << "\" y=\"" << canvas.y(centre.y) << "\" dy=\""
-         << (nearMarker(canvas, centre, options) ? -16 : 4) << "\""
-         << (onRoute ? " font-weight=\"bold\" fill=\"#0d3d80\"" : "") << ">id " << area.getId() << " ("
-         << area.population << ")</text>\n";
+    if (!finite(centre)) {
+      continue;
     }
+    std::ostringstream text;
+    text << "id " << area.getId() << " (" << area.population << ")";
+    // The centre, else a place above or below it that is still inside the area.
+    std::vector<LabelBox> candidates;
+    for (double dy : {0.0, -12.0, 12.0, -18.0, 18.0, -32.0, 32.0, -48.0, 48.0}) {
+      const LabelBox box =
+          labelBox(canvas.px(centre.x), canvas.py(centre.y) + dy, text.str().size(), kIdFontSize);
+      if (dy == 0.0 || area.contains(canvas.worldOf(box.cx, box.cy))) {
+        candidates.push_back(box);
+      }
+    }
+    const bool onRoute = routeIds.count(area.getId()) != 0;
+    writeLabel(os, candidates[pickLabelBox(candidates, obstacles, 4)], kIdFontSize,
+               onRoute ? " font-weight=\"bold\" fill=\"#0d3d80\"" : "", text.str());
   }
   os << "</g>\n";
 }
@@ -255,12 +338,22 @@ void writeRoute(std::ostream& os, const Canvas& canvas, const PlanOptions& optio
                  "stroke-opacity=\"0\" marker-end=\"url(#arrow)\"");
   }
   os << "</g>\n<g id=\"waypoints\" font-family=\"sans-serif\" font-size=\"11\" text-anchor=\"middle\">\n";
+  const std::vector<PixelSegment> obstacles = labelObstacles(canvas, options, result, true);
   for (std::size_t i = 1; i + 1 < w.size(); ++i) {
     if (finite(w[i])) {
-      os << "<circle cx=\"" << canvas.x(w[i].x) << "\" cy=\"" << canvas.y(w[i].y) << "\" r=\"5\" fill=\"white\""
-         << " stroke=\"" << kPathColour << "\" stroke-width=\"2\"/>\n<text x=\"" << canvas.x(w[i].x) << "\" y=\""
-         << canvas.y(w[i].y) << "\" dy=\"-9\" fill=\"" << kPathColour << "\" font-weight=\"bold\">W" << i
-         << "</text>\n";
+      const double x = canvas.px(w[i].x);
+      const double y = canvas.py(w[i].y);
+      os << "<circle cx=\"" << fixed(x) << "\" cy=\"" << fixed(y) << "\" r=\"5\" fill=\"white\""
+         << " stroke=\"" << kPathColour << "\" stroke-width=\"2\"/>\n";
+      // Round the waypoint, off the path and the border it lies on.
+      const std::string text = "W" + std::to_string(i);
+      std::vector<LabelBox> candidates;
+      for (const Vec2 offset : {Vec2(0, -14), Vec2(0, 14), Vec2(16, 0), Vec2(-16, 0), Vec2(14, -12),
+                                Vec2(-14, -12), Vec2(14, 12), Vec2(-14, 12)}) {
+        candidates.push_back(labelBox(x + offset.x, y + offset.y, text.size(), kWaypointFontSize));
+      }
+      writeLabel(os, candidates[pickLabelBox(candidates, obstacles, 3)], kWaypointFontSize,
+                 std::string(" fill=\"") + kPathColour + "\" font-weight=\"bold\"", text);
     }
   }
   os << "</g>\n";
@@ -268,8 +361,8 @@ void writeRoute(std::ostream& os, const Canvas& canvas, const PlanOptions& optio
      << " fill=\"white\">\n";
   if (finite(options.goal)) {
     // The heading arrow has the same length in pixels whatever the map's scale.
-    const double gx = canvas.px(options.goal.x);
-    const double gy = canvas.py(options.goal.y);
+    const double gx = canvas.edgeX(options.goal.x);
+    const double gy = canvas.edgeY(options.goal.y);
     os << "<line x1=\"" << fixed(gx) << "\" y1=\"" << fixed(gy) << "\" x2=\""
        << fixed(gx + 30 * std::cos(options.goalHeading)) << "\" y2=\"" << fixed(gy - 30 * std::sin(options.goalHeading))
        << "\" stroke=\"" << kGoalColour << "\" stroke-width=\"3\" marker-end=\"url(#heading)\"/>\n";
@@ -281,9 +374,21 @@ void writeRoute(std::ostream& os, const Canvas& canvas, const PlanOptions& optio
 
 void writeMarker(std::ostream& os, const Canvas& canvas, Vec2 p, const char* colour, const char* letter) {
   if (finite(p)) {
-    os << "<circle cx=\"" << canvas.x(p.x) << "\" cy=\"" << canvas.y(p.y) << "\" r=\"9\" fill=\"" << colour
-       << "\" stroke=\"white\" stroke-width=\"1.5\"/>\n<text x=\"" << canvas.x(p.x) << "\" y=\"" << canvas.y(p.y)
+    const std::string x = fixed(canvas.edgeX(p.x));
+    const std::string y = fixed(canvas.edgeY(p.y));
+    os << "<circle cx=\"" << x << "\" cy=\"" << y << "\" r=\"9\" fill=\"" << colour
+       << "\" stroke=\"white\" stroke-width=\"1.5\"/>\n<text x=\"" << x << "\" y=\"" << y
        << "\" dy=\"4\">" << letter << "</text>\n";
+    if (!canvas.onMap(p)) {
+      // Drawn at the map's edge; the text, running towards the map, says
+      // where it really is.
+      const bool rightHalf = canvas.edgeX(p.x) > canvas.width() / 2;
+      const bool lowerHalf = canvas.edgeY(p.y) > (kTitleHeight + canvas.mapBottom()) / 2;
+      os << "<text x=\"" << fixed(canvas.edgeX(p.x) + (rightHalf ? 9 : -9)) << "\" y=\"" << y
+         << "\" dy=\"" << (lowerHalf ? -14 : 24) << "\" text-anchor=\""
+         << (rightHalf ? "end" : "start") << "\" fill=\"" << colour << "\">(" << p.x << ", " << p.y
+         << ") outside the map</text>\n";
+    }
   }
 }
 
@@ -414,7 +519,8 @@ void writePlanSvg(std::ostream& os, const std::string& title, const std::vector<
      << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   writeDefs(os);
   writeTitle(os, title, options, result);
-  writeAreas(os, canvas, areas, options, result.route);
+  writeAreas(os, canvas, areas, options, result.route,
+             labelObstacles(canvas, options, result, false));
   writeRoute(os, canvas, options, result);
   writeLegend(os, canvas, options);
   os << "</svg>\n";

@@ -15,9 +15,13 @@ std::string lengthProblem(const std::string& what, std::size_t length, std::size
 
 }  // namespace
 
+// Control characters become '?', so that a message stays one line.
 std::string shortened(const std::string& text) {
-  if (text.size() <= kShownLength) return text;
-  return text.substr(0, kShownLength) + "...";
+  std::string shown = text.substr(0, kShownLength);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return text.size() <= kShownLength ? shown : shown + "...";
 }
 
 std::string keyProblem(const std::string& key) {

@@ -28,7 +28,7 @@ std::string countProblem(const char* what, std::size_t count, std::size_t limit)
 // Names as keys, string values as strings, and the number of entries.
 std::string nvListProblem(const SDOPackage::NVList& list);
 
-// text cut to a length fit for a log line.
+// text cut to a length fit for a log line, its control characters shown as '?'.
 std::string shortened(const std::string& text);
 
 }  // namespace detail

@@ -169,14 +169,14 @@ bool parseCommandLine(int argc, char** argv, CommandLine& commandLine, std::stri
       return true;
     }
     if (arg.size() < 2 || arg[0] != '-') {
-      error = "unexpected argument \"" + arg + "\" (" + kUsage + ")";
+      error = "unexpected argument \"" + detail::shortened(arg) + "\" (" + kUsage + ")";
       return false;
     }
     const char option = arg[1];
     const bool takesValue = option == 'f' || option == 'o' || option == 'p' || option == 'l';
     const bool known = takesValue || option == 'a' || option == 'd' || option == 'i';
     if (!known || (!takesValue && arg.size() > 2)) {
-      error = "unknown option \"" + arg + "\" (" + kUsage + ")";
+      error = "unknown option \"" + detail::shortened(arg) + "\" (" + kUsage + ")";
       return false;
     }
     std::string value;
@@ -207,7 +207,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& commandLine, std::stri
       case 'p': {
         std::string port;
         if (!parsePort(value, port)) {
-          error = "option -p \"" + value + "\": expected a port number from 0 to 65535";
+          error = "option -p \"" + detail::shortened(value) +
+                  "\": expected a port number from 0 to 65535";
           return false;
         }
         commandLine.port = port;
@@ -271,12 +272,18 @@ bool loadPropertiesFile(const std::string& path, coil::Properties& prop, std::st
     error = "cannot read \"" + path + "\": " + std::strerror(errno);
     return false;
   }
-  std::vector<std::pair<std::string, std::string>> entries;
-  if (!readEntries(in, path, entries, error)) return false;
+  if (!loadPropertiesText(in, path, prop, error)) return false;
   if (in.bad()) {
     error = "cannot read \"" + path + "\": read error";
     return false;
   }
+  return true;
+}
+
+bool loadPropertiesText(std::istream& in, const std::string& name, coil::Properties& prop,
+                        std::string& error) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (!readEntries(in, name, entries, error)) return false;
   for (const auto& entry : entries) prop.setProperty(entry.first, entry.second);
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <coil/Properties.h>
 
+#include <iosfwd>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,12 @@ bool loadConfig(const CommandLine& commandLine, coil::Properties& config, std::s
 // Reads a "key: value" file into prop. False with a reason when the file
 // does not exist, is not a regular file or cannot be read.
 bool loadPropertiesFile(const std::string& path, coil::Properties& prop, std::string& error);
+
+// The same for text in a stream; name stands for it in messages. An entry
+// beyond a bound of common/InputLimits.h refuses the whole text: false with
+// the reason, and prop unchanged.
+bool loadPropertiesText(std::istream& in, const std::string& name, coil::Properties& prop,
+                        std::string& error);
 
 // Applies logger.*: logger.enable, logger.file_name (comma-separated;
 // "stdout", "stderr" or a path in which %p stands for the process id),

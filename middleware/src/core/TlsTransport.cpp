@@ -63,8 +63,13 @@ std::set<std::string> numericAddresses(const std::string& host, const std::strin
   return result;
 }
 
+struct HostPort {
+  std::string host;
+  std::string port;
+};
+
 // "host:port", "[v6]:port", "host" or "corbaloc::host:port" into its parts.
-void splitHostPort(std::string address, std::string& host, std::string& port) {
+HostPort splitHostPort(std::string address) {
   const std::string::size_type scheme = address.rfind("::");
   if (address.compare(0, 9, "corbaloc:") == 0 && scheme != std::string::npos)
     address = address.substr(scheme + 2);
@@ -72,11 +77,12 @@ void splitHostPort(std::string address, std::string& host, std::string& port) {
   const std::string::size_type bracket = address.rfind(']');
   if (bracket != std::string::npos && (colon == std::string::npos || colon < bracket))
     colon = std::string::npos;
-  host = colon == std::string::npos ? address : address.substr(0, colon);
-  port = colon == std::string::npos ? kDefaultNamingPort : address.substr(colon + 1);
-  if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
-    host = host.substr(1, host.size() - 2);
-  if (host.empty()) host = "localhost";
+  HostPort parts{colon == std::string::npos ? address : address.substr(0, colon),
+                 colon == std::string::npos ? kDefaultNamingPort : address.substr(colon + 1)};
+  if (parts.host.size() >= 2 && parts.host.front() == '[' && parts.host.back() == ']')
+    parts.host = parts.host.substr(1, parts.host.size() - 2);
+  if (parts.host.empty()) parts.host = "localhost";
+  return parts;
 }
 
 std::string peerOf(const SSL* ssl) {
@@ -159,13 +165,11 @@ void watchHandshake(const SSL* ssl, int where, int value) {
 CORBA::Boolean refusePlainCalls(omni::omniInterceptors::clientOpenConnection_T::info_T& info) {
   const std::string peer = info.peeraddress() != nullptr ? info.peeraddress() : "";
   if (peer.compare(0, 9, kPlainPrefix) != 0) return true;
-  std::string host;
-  std::string port;
-  splitHostPort(peer.substr(9), host, port);
+  const HostPort called = splitHostPort(peer.substr(9));
   NamingAddresses& naming = namingAddresses();
   {
     std::lock_guard<std::mutex> lock(naming.mutex);
-    for (const std::string& address : numericAddresses(host, port)) {
+    for (const std::string& address : numericAddresses(called.host, called.port)) {
       if (naming.allowed.count(address) != 0) return true;
     }
   }
@@ -210,10 +214,8 @@ void installTlsChecks(const std::string& nameServers) {
     NamingAddresses& naming = namingAddresses();
     std::lock_guard<std::mutex> lock(naming.mutex);
     for (const std::string& server : coil::split(nameServers, ",", true)) {
-      std::string host;
-      std::string port;
-      splitHostPort(server, host, port);
-      for (const std::string& address : numericAddresses(host, port))
+      const HostPort parts = splitHostPort(server);
+      for (const std::string& address : numericAddresses(parts.host, parts.port))
         naming.allowed.insert(address);
     }
   }

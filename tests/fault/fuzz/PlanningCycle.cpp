@@ -1,9 +1,13 @@
 #include "PlanningCycle.h"
 
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <utility>
 
+#include "ReferencePlanRoute.h"
+#include "Violations.h"
 #include "component/AreasFromReply.h"
 #include "path/PathMessage.h"
 #include "path/PlanRoute.h"
@@ -18,16 +22,60 @@ namespace {
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
 
-class Violations {
- public:
-  void expect(bool holds, const std::string& what) {
-    if (!holds) m_list.push_back(what);
-  }
-  std::vector<std::string> take() { return std::move(m_list); }
+// Between two implementations only NaN-ness of a NaN is a result (its sign and
+// payload depend on operand order); every other value matches bit for bit.
+bool sameValue(double a, double b) { return sameBits(a, b) || (std::isnan(a) && std::isnan(b)); }
+bool sameValue(Vec2 a, Vec2 b) { return sameValue(a.x, b.x) && sameValue(a.y, b.y); }
 
- private:
-  std::vector<std::string> m_list;
-};
+bool samePoints(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (!sameValue(a[k], b[k])) return false;
+  }
+  return true;
+}
+
+bool samePath(const std::vector<PathPose>& a, const std::vector<PathPose>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (!sameValue(a[k].x, b[k].x) || !sameValue(a[k].y, b[k].y) ||
+        !sameValue(a[k].heading, b[k].heading) || !sameValue(a[k].vx, b[k].vx) ||
+        !sameValue(a[k].vy, b[k].vy) || !sameValue(a[k].va, b[k].va))
+      return false;
+  }
+  return true;
+}
+
+std::vector<int> routeIds(const PlanResult& result) {
+  std::vector<int> ids;
+  for (const Area& area : result.route) ids.push_back(area.getId());
+  return ids;
+}
+
+std::string logOf(Vec2 start, Vec2 goal, const PlanResult& result) {
+  std::ostringstream log;
+  writePlanLog(log, start, goal, result);
+  return log.str();
+}
+
+// Small maps only: the literal planner scans every area for every step.
+bool comparedWithTheReference(const ZUV::TimedAreaInfo& reply) {
+  if (reply.data.length() > kReferenceAreas) return false;
+  CORBA::ULong corners = 0;
+  for (CORBA::ULong i = 0; i < reply.data.length(); ++i) corners += reply.data[i].vertexes.length();
+  return corners <= kReferenceCorners;
+}
+
+void compareWithTheReference(Violations& v, const PlanResult& production, const PlanResult& literal,
+                             Vec2 start, Vec2 goal) {
+  v.expect(production.status == literal.status, "production and reference differ: status");
+  v.expect(routeIds(production) == routeIds(literal), "production and reference differ: route");
+  v.expect(samePoints(production.waypoints, literal.waypoints),
+           "production and reference differ: waypoints");
+  v.expect(samePath(production.path, literal.path), "production and reference differ: path");
+  v.expect(logOf(start, goal, production) == logOf(start, goal, literal),
+           "production and reference differ: log");
+}
 
 void checkPlanned(Violations& v, const RoutePlanner& planner, Vec2 start, Vec2 goal,
                   const CycleParams& params, const PlanResult& result) {
@@ -76,15 +124,24 @@ CycleReport runPlanningCycle(const ZUV::TimedAreaInfo& reply, const CycleParams&
   Violations v;
   const RoutePlanner planner(areasFromReply(reply), params.velocity, params.constB);
   v.expect(planner.areas().size() == reply.data.length(), "conversion lost or added areas");
+  std::unique_ptr<const reference::RoutePlanner> literal;
+  if (comparedWithTheReference(reply)) {
+    literal = std::make_unique<const reference::RoutePlanner>(areasFromReply(reply),
+                                                              params.velocity, params.constB);
+  }
   for (const Query& query : params.queries) {
     const Vec2 start = resolvePoint(reply, query.start);
     const Vec2 goal = resolvePoint(reply, query.goal);
     const PlanResult result =
         planRoute(planner, start, goal, params.goalHeading, params.safetyRadius, params.velocity);
     report.statuses.push_back(result.status);
-    std::ostringstream log;
-    writePlanLog(log, start, goal, result);
-    v.expect(!log.str().empty(), "the cycle wrote no log");
+    v.expect(!logOf(start, goal, result).empty(), "the cycle wrote no log");
+    if (literal) {
+      compareWithTheReference(v, result,
+                              reference::planRoute(*literal, start, goal, params.goalHeading,
+                                                   params.safetyRadius, params.velocity),
+                              start, goal);
+    }
     switch (result.status) {
       case PlanStatus::Planned:
         checkPlanned(v, planner, start, goal, params, result);

@@ -22,7 +22,14 @@ struct CycleReport {
 // ends at the goal with the requested heading and zero velocity, has one pose
 // per waypoint after the start, its route runs from the start's area to the
 // goal's, and a failure publishes nothing planned.
+// A reply of at most kReferenceAreas areas and kReferenceCorners corners in
+// all is planned by the literal reference planner too, and every result must
+// be the same: status, route, waypoints, path and log. (The literal planner
+// on larger maps would cut the fuzzer's throughput several times over.)
 CycleReport runPlanningCycle(const ZUV::TimedAreaInfo& reply, const CycleParams& params);
+
+constexpr unsigned kReferenceAreas = 64;
+constexpr unsigned kReferenceCorners = 512;
 
 }  // namespace fuzz
 }  // namespace itinerix

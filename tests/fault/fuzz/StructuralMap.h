@@ -18,10 +18,12 @@ namespace fuzz {
 ZUV::TimedAreaInfo readStructuralMap(ByteReader& in);
 
 constexpr std::size_t kMaxStructuralAreas = 32;
-constexpr CORBA::ULong kHugeCorners = 100000;
-// Corners of all areas together (one huge area per input keeps the fuzzer
-// fast); polygons past the budget are cut short.
-constexpr CORBA::ULong kCornerBudget = 120000;
+// Small enough for thousands of inputs a second and for the comparison with
+// the reference planner on every input; maps of 100,000 corners are the
+// hand-made hostile maps' job.
+constexpr CORBA::ULong kHugeCorners = 4096;
+// Corners of all areas together; polygons past the budget are cut short.
+constexpr CORBA::ULong kCornerBudget = 8192;
 
 // Shape selectors of an area, read modulo kShapeCount.
 enum class Shape : std::uint8_t { Cell, ReversedCell, Regular, Huge, Explicit, Empty };

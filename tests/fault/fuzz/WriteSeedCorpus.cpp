@@ -1,20 +1,30 @@
-// Writes the fuzzer's seed corpus: one file per seed into the given directory.
+// Writes a fuzz target's seed corpus: one file per seed into the given
+// directory. Targets: area (the default), properties, config-text.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <string>
 
+#include "ConfigTextFuzzInput.h"
+#include "PropertiesFuzzInput.h"
 #include "SeedCorpus.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: " << argv[0] << " <corpus-dir>\n";
+  const std::string target = argc == 3 ? argv[2] : "area";
+  if ((argc != 2 && argc != 3) ||
+      (target != "area" && target != "properties" && target != "config-text")) {
+    std::cerr << "usage: " << argv[0] << " <corpus-dir> [area|properties|config-text]\n";
     return 2;
   }
   // Larger seeds would slow every execution; huge maps come from the
   // structural mode's few octets instead.
   constexpr std::size_t kMaxSeedBytes = 64 * 1024;
+  const std::vector<itinerix::fuzz::NamedInput> seeds =
+      target == "properties"    ? itinerix::fuzz::propertiesSeeds()
+      : target == "config-text" ? itinerix::fuzz::configTextSeeds()
+                                : itinerix::fuzz::seedCorpus(kMaxSeedBytes);
   int written = 0;
-  for (const itinerix::fuzz::NamedInput& seed : itinerix::fuzz::seedCorpus(kMaxSeedBytes)) {
+  for (const itinerix::fuzz::NamedInput& seed : seeds) {
     const std::string path = std::string(argv[1]) + "/" + seed.name;
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(seed.bytes.data()),

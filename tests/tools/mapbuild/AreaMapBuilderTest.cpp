@@ -25,8 +25,9 @@ using test::polygonFeature;
 using test::rectangleRing;
 
 // Corners of pieces cut from these plans (corners of 90 degrees or more,
-// pillars clear of the walls by about their own size) stay at or above this.
-constexpr double kLeastCornerDegrees = 15;
+// pillars clear of the walls) stay at or above this; rooms and pillars drawn
+// with right angles mostly come out as rectangles.
+constexpr double kLeastCornerDegrees = 30;
 
 ZUV::TimedAreaInfo build(const std::string& text, Connect connect = Connect::Shared,
                          double snap = 0.001) {
@@ -290,14 +291,34 @@ INSTANTIATE_TEST_SUITE_P(
                  Connect::Doors, 0}),
     [](const ::testing::TestParamInfo<PlanCase>& c) { return std::string(c.param.name); });
 
+// Every corner of every area turns by exactly a right angle or runs straight on.
+TEST(AreaMapBuilderTest, RightAngledRoomsAndPillarsBecomeRectangles) {
+  for (const std::string& text :
+       {collection(kRoomWithPillar), roomRows(),
+        collection(polygonFeature("[[[0, 0], [6, 0], [6, 2], [2, 2], [2, 8], [0, 8], [0, 0]]]"))}) {
+    const ZUV::TimedAreaInfo map = build(text);
+    for (CORBA::ULong i = 0; i < map.data.length(); ++i) {
+      const std::vector<Vec2> c = cornersOf(map.data[i]);
+      for (std::size_t j = 0; j < c.size(); ++j) {
+        const Vec2 p = c[(j + c.size() - 1) % c.size()];
+        const Vec2 q = c[(j + 1) % c.size()];
+        const Vec2 u(p.x - c[j].x, p.y - c[j].y);
+        const Vec2 v(q.x - c[j].x, q.y - c[j].y);
+        EXPECT_TRUE(u.dot(v) == 0 || u.x * v.y - u.y * v.x == 0)
+            << "area " << i + 1 << " corner (" << c[j].x << ", " << c[j].y << ")";
+      }
+    }
+  }
+}
+
 TEST(AreaMapBuilderTest, PopulationSplitsByShareOfSurface) {
-  // The L of 24 m2 is cut into 10 m2 and 14 m2: 10 persons give 4.17 and
-  // 5.83, rounded to 4 and 6.
+  // The L of 24 m2 is cut at its reflex corner into two 12 m2 pieces: 7
+  // persons give 3.5 each, rounded to 4 and 3 (the shares still sum to 7).
   const ZUV::TimedAreaInfo map = build(collection(polygonFeature(
-      "[[[0, 0], [6, 0], [6, 2], [2, 2], [2, 8], [0, 8], [0, 0]]]", R"({"population": 10})")));
+      "[[[0, 0], [6, 0], [6, 2], [2, 2], [2, 8], [0, 8], [0, 0]]]", R"({"population": 7})")));
   ASSERT_EQ(map.data.length(), 2u);
   EXPECT_EQ(map.data[0].population, 4);
-  EXPECT_EQ(map.data[1].population, 6);
+  EXPECT_EQ(map.data[1].population, 3);
 }
 
 TEST(AreaMapBuilderTest, TJunctionGivesEachNeighbourItsPartOfTheEdge) {

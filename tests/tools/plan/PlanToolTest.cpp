@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "support/CaseName.h"
 
@@ -248,6 +249,77 @@ TEST(PlanToolTest, SvgShowsTheMapTheChainAndThePath) {
     EXPECT_NE(picture.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(picture.substr(picture.size() - 7), "</svg>\n");
+}
+
+// The picture of a run, read back.
+std::string planPicture(const std::string& query) {
+  const std::string svg =
+      ::testing::TempDir() + "plan-picture-" + std::to_string(::getpid()) + ".svg";
+  const Outcome run =
+      runPlan("--map " + kExamples + "/office.json " + query + " --no-warnings --svg " + svg);
+  const std::string picture = slurp(svg);
+  std::remove(svg.c_str());
+  EXPECT_NE(run.status, 2) << run.err;
+  return picture;
+}
+
+// The part of the picture from `<g id="NAME"` to its end.
+std::string group(const std::string& picture, const std::string& name) {
+  const std::size_t from = picture.find("<g id=\"" + name + "\"");
+  const std::size_t to = picture.find("</g>", from);
+  return from == std::string::npos ? std::string() : picture.substr(from, to - from);
+}
+
+// x and y of the text element that reads text.
+std::pair<double, double> textAt(const std::string& picture, const std::string& text) {
+  const std::size_t end = picture.find(">" + text + "</text>");
+  const std::size_t start = picture.rfind("<text ", end);
+  double x = NAN;
+  double y = NAN;
+  if (end != std::string::npos && start != std::string::npos) {
+    std::sscanf(picture.c_str() + start, "<text x=\"%lf\" y=\"%lf\"", &x, &y);
+  }
+  return {x, y};
+}
+
+TEST(PlanToolTest, SvgKeepsTheMapsScaleWhenAPointLiesOutsideIt) {
+  const std::string inside = planPicture("--start 2,12 --goal 44,12,0");
+  const std::string outside = planPicture("--start -30,-20 --goal 44,12,0");
+  ASSERT_FALSE(group(inside, "areas").empty());
+  EXPECT_EQ(group(outside, "areas"), group(inside, "areas"));
+  EXPECT_EQ(outside.substr(0, outside.find("<defs>")), inside.substr(0, inside.find("<defs>")));
+  EXPECT_NE(outside.find(">(-30, -20) outside the map</text>"), std::string::npos);
+}
+
+// The corridor route's path runs along the corridor areas 6 and 7 at one
+// height; their labels leave it room, and the waypoint labels leave the
+// crossed (vertical) borders room.
+TEST(PlanToolTest, SvgLabelsStayOffThePathAndTheCrossedBorders) {
+  const std::string picture = planPicture("--start 2,12 --goal 44,12,0");
+  const std::pair<double, double> w2 = textAt(picture, "W2");
+  const std::pair<double, double> w3 = textAt(picture, "W3");
+  // W2's marker: the path runs from it to W3 at its height.
+  const std::string waypoints = group(picture, "waypoints");
+  double pathY = NAN;
+  const std::size_t second = waypoints.find("<circle", waypoints.find("<circle") + 1);
+  ASSERT_NE(second, std::string::npos);
+  double cx = NAN;
+  std::sscanf(waypoints.c_str() + second, "<circle cx=\"%lf\" cy=\"%lf\"", &cx, &pathY);
+  for (const char* label : {"id 6 (1)", "id 7 (0)"}) {
+    const std::pair<double, double> at = textAt(picture, label);
+    ASSERT_FALSE(std::isnan(at.second)) << label;
+    // The baseline of a 13-pixel text at least 4 pixels above the path, or its top below it.
+    EXPECT_TRUE(at.second < pathY - 4 || at.second - 13 > pathY + 4)
+        << label << " at " << at.second;
+  }
+  const std::string crossed = group(picture, "crossed-borders");
+  for (const std::pair<double, double>& label : {w2, w3}) {
+    ASSERT_FALSE(std::isnan(label.first));
+    // W2 and W3 lie on vertical borders: the label's centre is off to one side.
+    char border[64];
+    std::snprintf(border, sizeof border, "x1=\"%.2f\"", label.first);
+    EXPECT_EQ(crossed.find(border), std::string::npos) << label.first;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,188 @@
+#include "ReflexCuts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace itinerix {
+namespace {
+
+// Edges times reflex corners above this: no cuts (plain triangulation merge).
+constexpr double kMaxCutWork = 4e6;
+// Far ends closer than this to a corner become the corner.
+constexpr double kCornerReach = 1e-6;
+
+double cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+Vec2 minus(Vec2 a, Vec2 b) { return Vec2(a.x - b.x, a.y - b.y); }
+
+bool same(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
+
+bool before(Vec2 a, Vec2 b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
+
+double twiceSignedSurface(const Ring& ring) {
+  double sum = 0;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    sum += cross(ring[i], ring[(i + 1) % ring.size()]);
+  }
+  return sum;
+}
+
+struct Hit {
+  double t = std::numeric_limits<double>::infinity();
+  double s = 0;
+  std::size_t ring = 0;
+  std::size_t edge = 0;
+  bool onCut = false;
+};
+
+// Where the ray v + t d (t > 0) meets segment a-b, as (t, s) with the point
+// a + s (b - a); false when parallel or missed.
+bool meet(Vec2 v, Vec2 d, Vec2 a, Vec2 b, double& t, double& s) {
+  const Vec2 e = minus(b, a);
+  const double denominator = cross(d, e);
+  if (denominator == 0) {
+    return false;
+  }
+  const Vec2 av = minus(a, v);
+  t = cross(av, e) / denominator;
+  s = cross(av, d) / denominator;
+  const double slack = 1e-9;
+  return t > 0 && s >= -slack && s <= 1 + slack;
+}
+
+class Cutter {
+ public:
+  explicit Cutter(const std::vector<const Ring*>& rings) : rings_(rings), inserted_(rings.size()) {
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+      inserted_[k].resize(rings[k]->size());
+    }
+  }
+
+  CutRings run() {
+    std::size_t edges = 0;
+    std::size_t reflex = 0;
+    for (std::size_t k = 0; k < rings_.size(); ++k) {
+      edges += rings_[k]->size();
+      for (std::size_t i = 0; i < rings_[k]->size(); ++i) {
+        reflex += isReflex(k, i) ? 1 : 0;
+      }
+    }
+    if (static_cast<double>(edges) * static_cast<double>(reflex) <= kMaxCutWork) {
+      for (std::size_t k = 0; k < rings_.size(); ++k) {
+        for (std::size_t i = 0; i < rings_[k]->size(); ++i) {
+          if (isReflex(k, i)) {
+            cutFrom(k, i);
+          }
+        }
+      }
+    }
+    return assemble();
+  }
+
+ private:
+  Vec2 corner(std::size_t k, std::size_t i) const { return (*rings_[k])[i % rings_[k]->size()]; }
+  Vec2 previous(std::size_t k, std::size_t i) const {
+    return (*rings_[k])[(i + rings_[k]->size() - 1) % rings_[k]->size()];
+  }
+
+  // The free space lies left of an outline turning counter-clockwise and
+  // right of a hole doing so; a corner turning away from it is reflex.
+  bool isReflex(std::size_t k, std::size_t i) const {
+    const bool freeOnLeft = (k == 0) == (twiceSignedSurface(*rings_[k]) > 0);
+    const double turn =
+        cross(minus(corner(k, i), previous(k, i)), minus(corner(k, i + 1), corner(k, i)));
+    return freeOnLeft ? turn < 0 : turn > 0;
+  }
+
+  void cutFrom(std::size_t k, std::size_t i) {
+    const Vec2 v = corner(k, i);
+    const Vec2 d = minus(v, previous(k, i));
+    Hit best;
+    double t = 0;
+    double s = 0;
+    for (std::size_t r = 0; r < rings_.size(); ++r) {
+      for (std::size_t j = 0; j < rings_[r]->size(); ++j) {
+        const Vec2 a = corner(r, j);
+        const Vec2 b = corner(r, j + 1);
+        if (!same(a, v) && !same(b, v) && meet(v, d, a, b, t, s) && t < best.t) {
+          best = Hit{t, s, r, j, false};
+        }
+      }
+    }
+    for (const auto& cut : cuts_) {
+      if (!same(cut.first, v) && !same(cut.second, v) && meet(v, d, cut.first, cut.second, t, s) &&
+          t < best.t) {
+        best = Hit{t, s, 0, 0, true};
+      }
+    }
+    if (best.onCut || !std::isfinite(best.t)) {
+      return;
+    }
+    const Vec2 a = corner(best.ring, best.edge);
+    const Vec2 b = corner(best.ring, best.edge + 1);
+    Vec2 h(v.x + best.t * d.x, v.y + best.t * d.y);
+    // Along axis-parallel walls the far end keeps the wall's coordinate exactly.
+    if (a.x == b.x) {
+      h.x = a.x;
+    }
+    if (a.y == b.y) {
+      h.y = a.y;
+    }
+    if (std::hypot(h.x - a.x, h.y - a.y) < kCornerReach) {
+      h = a;
+    } else if (std::hypot(h.x - b.x, h.y - b.y) < kCornerReach) {
+      h = b;
+    } else {
+      std::vector<std::pair<double, Vec2>>& onEdge = inserted_[best.ring][best.edge];
+      for (const auto& existing : onEdge) {
+        if (std::hypot(h.x - existing.second.x, h.y - existing.second.y) < kCornerReach) {
+          h = existing.second;
+        }
+      }
+      if (std::none_of(onEdge.begin(), onEdge.end(),
+                       [&](const auto& e) { return same(e.second, h); })) {
+        onEdge.emplace_back(best.s, h);
+      }
+    }
+    if (!same(h, v)) {
+      cuts_.emplace_back(v, h);
+    }
+  }
+
+  CutRings assemble() {
+    CutRings out;
+    out.cuts = cuts_;
+    for (std::size_t k = 0; k < rings_.size(); ++k) {
+      Ring ring;
+      std::vector<Wall> walls;
+      for (std::size_t i = 0; i < rings_[k]->size(); ++i) {
+        const Vec2 a = corner(k, i);
+        const Vec2 b = corner(k, i + 1);
+        const Wall wall = before(a, b) ? Wall{true, a, b} : Wall{true, b, a};
+        std::vector<std::pair<double, Vec2>> onEdge = inserted_[k][i];
+        std::sort(onEdge.begin(), onEdge.end(),
+                  [](const auto& l, const auto& r) { return l.first < r.first; });
+        ring.push_back(a);
+        walls.push_back(wall);
+        for (const auto& p : onEdge) {
+          ring.push_back(p.second);
+          walls.push_back(wall);
+        }
+      }
+      out.rings.push_back(std::move(ring));
+      out.walls.push_back(std::move(walls));
+    }
+    return out;
+  }
+
+  const std::vector<const Ring*>& rings_;
+  std::vector<std::vector<std::vector<std::pair<double, Vec2>>>> inserted_;
+  std::vector<std::pair<Vec2, Vec2>> cuts_;
+};
+
+}  // namespace
+
+CutRings cutReflexCorners(const std::vector<const Ring*>& rings) { return Cutter(rings).run(); }
+
+}  // namespace itinerix
