@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   CORBA::ORB_var orb = portbench::initOrb(argc, argv);
   CORBA::Object_var root = orb->resolve_initial_references("RootPOA");
   PortableServer::POA_var poa = PortableServer::POA::_narrow(root);
-  poa->the_POAManager()->activate();
+  PortableServer::POAManager_var manager = poa->the_POAManager();
+  manager->activate();
   EchoServant servant;
   PortableServer::ObjectId_var id = poa->activate_object(&servant);
   CORBA::Object_var ref = poa->id_to_reference(id.in());

@@ -233,7 +233,8 @@ int main(int argc, char** argv) {
   g_orb = portbench::initOrb(static_cast<int>(orbArgv.size()), orbArgv.data(), true);
   CORBA::Object_var root = g_orb->resolve_initial_references("RootPOA");
   PortableServer::POA_var poa = PortableServer::POA::_narrow(root);
-  poa->the_POAManager()->activate();
+  PortableServer::POAManager_var manager = poa->the_POAManager();
+  manager->activate();
   RTC::detail::setOrb(g_orb, poa);
 
   benchmark::Initialize(&argc, argv);

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
   CORBA::ORB_var orb = CORBA::ORB_init(orbArgc, argv, "omniORB4", orbOptions);
   CORBA::Object_var rootObject = orb->resolve_initial_references("RootPOA");
   PortableServer::POA_var poa = PortableServer::POA::_narrow(rootObject);
-  poa->the_POAManager()->activate();
+  PortableServer::POAManager_var manager = poa->the_POAManager();
+  manager->activate();
   GridMapService service(itinerix::generateGridMap(options), hang);
   PortableServer::ObjectId_var id = poa->activate_object(&service);
   CORBA::Object_var reference = poa->id_to_reference(id);

@@ -10,6 +10,7 @@
 #include "Overlaps.h"
 #include "PointGrid.h"
 #include "PopulationSplit.h"
+#include "RingSurface.h"
 #include "Snapping.h"
 
 namespace itinerix {
@@ -57,16 +58,6 @@ struct DirectedEdgeHash {
     return seed;
   }
 };
-
-double surfaceOf(const Ring& ring) {
-  double twice = 0;
-  for (std::size_t i = 0; i < ring.size(); ++i) {
-    const Vec2& a = ring[i];
-    const Vec2& b = ring[(i + 1) % ring.size()];
-    twice += a.x * b.y - a.y * b.x;
-  }
-  return twice / 2;
-}
 
 double squaredDistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
   const double dx = b.x - a.x;
@@ -395,7 +386,7 @@ class Builder {
       std::vector<double> surfaces;
       const std::size_t begin = i;
       for (; i < pieces_.size() && pieces_[i].region == r; ++i) {
-        surfaces.push_back(surfaceOf(pieces_[i].corners));
+        surfaces.push_back(signedSurfaceOf(pieces_[i].corners));
       }
       const std::vector<long> shares = splitPopulation(plan_.regions[r].population, surfaces);
       std::copy(shares.begin(), shares.end(),

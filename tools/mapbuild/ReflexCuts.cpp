@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "RingSurface.h"
+
 namespace itinerix {
 namespace {
 
@@ -19,14 +21,6 @@ Vec2 minus(Vec2 a, Vec2 b) { return Vec2(a.x - b.x, a.y - b.y); }
 bool same(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
 
 bool before(Vec2 a, Vec2 b) { return a.y < b.y || (a.y == b.y && a.x < b.x); }
-
-double twiceSignedSurface(const Ring& ring) {
-  double sum = 0;
-  for (std::size_t i = 0; i < ring.size(); ++i) {
-    sum += cross(ring[i], ring[(i + 1) % ring.size()]);
-  }
-  return sum;
-}
 
 struct Hit {
   double t = std::numeric_limits<double>::infinity();
@@ -89,7 +83,7 @@ class Cutter {
   // The free space lies left of an outline turning counter-clockwise and
   // right of a hole doing so; a corner turning away from it is reflex.
   bool isReflex(std::size_t k, std::size_t i) const {
-    const bool freeOnLeft = (k == 0) == (twiceSignedSurface(*rings_[k]) > 0);
+    const bool freeOnLeft = (k == 0) == (signedSurfaceOf(*rings_[k]) > 0);
     const double turn =
         cross(minus(corner(k, i), previous(k, i)), minus(corner(k, i + 1), corner(k, i)));
     return freeOnLeft ? turn < 0 : turn > 0;

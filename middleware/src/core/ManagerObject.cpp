@@ -17,7 +17,8 @@ void Manager::Impl::startManagerServant() {
   try {
     CORBA::Object_var object = orb->resolve_initial_references("omniINSPOA");
     insPoa = PortableServer::POA::_narrow(object);
-    insPoa->the_POAManager()->activate();
+    PortableServer::POAManager_var insManager = insPoa->the_POAManager();
+    insManager->activate();
     managerServantId = PortableServer::string_to_ObjectId("manager");
     auto* servant = new core::ManagerServant(*manager);  // owned by the POA from here on
     insPoa->activate_object_with_id(managerServantId, servant);

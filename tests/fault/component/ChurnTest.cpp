@@ -2,9 +2,10 @@
 // no connector and no InPortCdr object is left behind, the flow through the
 // lasting connections goes on, and resident memory comes back to its
 // baseline. ITINERIX_CHURN_CYCLES sets the cycles per port (default 1,000).
-// The service port's one consumer is released by any disconnect, so its
-// churned connection is its only one; the data ports keep a lasting
-// connection each beside the churned ones.
+// Every port keeps a lasting connection beside the churned ones, the
+// service port too: a disconnect takes away only the provider its own
+// connector brought, so the component never loses its map service and never
+// falls into the ERROR state.
 #include <rtm/NVUtil.h>
 
 #include <atomic>
@@ -105,7 +106,6 @@ TEST_F(ConnectionChurn, LeavesNoConnectorNorServantBehindAndMemoryReturnsToBasel
                                        {churn.pathIn.getPortRef(), "path", "TimedPoseVel2DSeq"},
                                        {churn.messageIn.getPortRef(), "message", "TimedString"}};
   RTC::PortService_ptr service = m_itinerix->port("AreaInfoService");
-  EXPECT_EQ(service->disconnect_all(), RTC::RTC_OK);
   std::vector<std::string> formerInPortCdrs;
   int refused = 0;
   // Calls that failed in transport (seen about once in a few thousand under
@@ -165,7 +165,7 @@ TEST_F(ConnectionChurn, LeavesNoConnectorNorServantBehindAndMemoryReturnsToBasel
 
   EXPECT_EQ(refused, 0);
   EXPECT_LE(transportErrors, cycles / 100) << lastTransportError;
-  for (const char* port : {"start", "goal", "path", "message"}) {
+  for (const char* port : {"start", "goal", "path", "message", "AreaInfoService"}) {
     EXPECT_EQ(connectorCount(m_itinerix->port(port)), 1u) << port;
   }
   for (const Target& t : targets) EXPECT_EQ(connectorCount(t.mine), 0u);
@@ -175,40 +175,35 @@ TEST_F(ConnectionChurn, LeavesNoConnectorNorServantBehindAndMemoryReturnsToBasel
   EXPECT_GE(formerInPortCdrs.size() + static_cast<std::size_t>(transportErrors),
             static_cast<std::size_t>(2 * cycles));
 
-  // A disconnect that lands between the cycle's service check and its call
-  // makes the call on a nil reference: INV_OBJREF, and the ERROR state like
-  // any exception of the call. Recover as an operator would.
-  const bool fellIntoError = m_itinerix->state() == RTC::ERROR_STATE;
-  if (fellIntoError) {
-    EXPECT_NE(m_itinerix->process().error().find("onExecute threw INV_OBJREF"), std::string::npos)
-        << m_itinerix->process().error();
-    EXPECT_EQ(m_itinerix->ec()->reset_component(m_itinerix->rtc()), RTC::RTC_OK);
-    ASSERT_TRUE(m_itinerix->waitForState(RTC::INACTIVE_STATE, Seconds(10)));
-    activate();
-  }
+  // ERROR stays until a reset: still ACTIVE means it was never entered.
+  EXPECT_EQ(m_itinerix->state(), RTC::ACTIVE_STATE) << m_itinerix->process().error();
+  const std::string log = m_itinerix->process().error();
+  std::size_t errorEntries = 0;
+  for (std::size_t at = log.find(" threw "); at != std::string::npos;
+       at = log.find(" threw ", at + 1))
+    ++errorEntries;
+  EXPECT_EQ(errorEntries, 0u) << log;
   EXPECT_TRUE(m_itinerix->process().running());
 
   // The lasting connections still carry samples both ways.
-  EXPECT_EQ(connectorCount(service), 0u);
-  ASSERT_FALSE(connectService(service, m_server->ior()).empty());
   m_peer->collect();
   const std::size_t statuses = m_peer->messages().size();
   requestPlan();
   EXPECT_TRUE(m_peer->waitForMessages(statuses + 1, Seconds(20)));
-  EXPECT_EQ(m_itinerix->state(), RTC::ACTIVE_STATE);
+  EXPECT_EQ(m_peer->messages().back(), "Itinerix:SUCCESS");
 
   figure("churn: cycles per port", std::to_string(cycles));
   figure("churn: time (s)", std::to_string(churnSeconds));
   figure(
       "churn: calls failed in transport",
       std::to_string(transportErrors) + (transportErrors ? " (" + lastTransportError + ")" : ""));
-  figure("churn: fell into ERROR on a service disconnect race", fellIntoError ? "yes" : "no");
+  figure("churn: callbacks that threw", std::to_string(errorEntries));
   figure("churn: samples sent meanwhile / statuses received",
          std::to_string(sent) + " / " + std::to_string(statuses));
   figure("churn: component RSS baseline / after (KiB)",
          std::to_string(rssBaseline) + " / " + std::to_string(rssAfter));
   if (kRssIsMeaningful) {
-    EXPECT_LT(rssAfter - rssBaseline, 4 * 1024);
+    EXPECT_LT(rssAfter - rssBaseline, 1024);
   }
 }
 

@@ -5,6 +5,8 @@
 #define ITINERIX_TESTS_FAULT_COMPONENT_FIXTURE_H
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <memory>
 #include <string>
@@ -22,8 +24,32 @@ constexpr double kStartY = 5;
 constexpr double kGoalX = 15;
 constexpr double kGoalY = 15;
 
+// A process that ended as it should: status 0 and no sanitizer report
+// (a leak report also makes the status non-zero).
+inline void expectCleanExit(ChildProcess& process, int status) {
+  const std::string error = process.error();
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (status == -1          ? std::string("still running; killed")
+          : WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                                : "status " + std::to_string(WEXITSTATUS(status)))
+      << "\n"
+      << error;
+  for (const char* report : {"LeakSanitizer", "AddressSanitizer", "runtime error:"}) {
+    EXPECT_EQ(error.find(report), std::string::npos) << error;
+  }
+}
+
 class ComponentFault : public testing::Test {
  protected:
+  // ItinerixComp ends as an operator ends it, so that every test also checks
+  // the clean exit, and the leak checker runs in it in sanitizer builds.
+  void TearDown() override {
+    if (!m_itinerix) return;
+    ChildProcess& process = m_itinerix->process();
+    process.signal(SIGTERM);
+    expectCleanExit(process, process.waitExit(Seconds(20)));
+  }
+
   // map: empty for the 2 x 2 grid, or a hostile map of the fuzz suite.
   void start(const std::string& serverMode, const std::vector<std::string>& overrides = {},
              const std::string& map = "") {

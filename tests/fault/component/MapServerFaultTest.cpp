@@ -130,7 +130,8 @@ TEST_F(MapServerFault, HungServerEndsTheCycleAtTheShippedCallTimeout) {
   requestPlan();
   ASSERT_TRUE(m_server->waitForCall(1, Seconds(20)));
   const Stopwatch toError;
-  ASSERT_TRUE(m_itinerix->waitForState(RTC::ERROR_STATE, Seconds(30)));
+  // The shipped timeout is 5 s; a wait of twice that tells it from any longer one.
+  ASSERT_TRUE(m_itinerix->waitForState(RTC::ERROR_STATE, Seconds(10)));
   figure("hung server: call to ERROR with the shipped timeout (s)",
          std::to_string(toError.seconds()));
   EXPECT_TRUE(m_itinerix->process().waitForError(
@@ -183,8 +184,7 @@ TEST_P(BlockedCycleShutdown, EndsTheProcessWithinBoundedTime) {
   const int status = process.waitExit(Seconds(20));
   figure(std::string("blocked cycle: ") + GetParam().name + " to process end (s)",
          std::to_string(toEnd.seconds()));
-  EXPECT_NE(status, -1) << "still running 20 s later; killed\n" << process.error();
-  EXPECT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) != SIGTERM) << process.error();
+  expectCleanExit(process, status);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -81,7 +81,7 @@ TEST_P(GarbageOnTheGoalPort, IsRefusedWithPortErrorAndNeverReachesTheComponent) 
   figure(std::string("garbage ") + GetParam().name + ": component RSS before/after 100 puts (KiB)",
          std::to_string(rssBefore) + " / " + std::to_string(rssAfter));
   if (kRssIsMeaningful) {
-    EXPECT_LT(rssAfter - rssBefore, 16 * 1024);
+    EXPECT_LT(rssAfter - rssBefore, 1024);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   m_peer->collect();
@@ -161,12 +161,12 @@ TEST_F(PortPeerFault, AFrozenPathReaderIsDroppedAtTheCallTimeoutAndTheOtherKeeps
   sink.signal(SIGSTOP);
   const Stopwatch frozen;
   ASSERT_TRUE(m_peer->sendGoal(goalSample(kGoalX, kGoalY, 2)));
-  ASSERT_TRUE(m_peer->waitForMessages(2, Seconds(30))) << m_itinerix->process().error();
+  ASSERT_TRUE(m_peer->waitForMessages(2, Seconds(10))) << m_itinerix->process().error();
   figure("frozen path reader: goal to status for the other reader (s)",
          std::to_string(frozen.seconds()));
   // Dropping it asks the frozen peer first (notify_disconnect), which waits
   // for the call timeout once more.
-  EXPECT_TRUE(eventually([&] { return connectorCount(path) == 1u; }, Seconds(30)))
+  EXPECT_TRUE(eventually([&] { return connectorCount(path) == 1u; }, Seconds(20)))
       << m_itinerix->process().error();
   figure("frozen path reader: freeze to connector dropped (s)", std::to_string(frozen.seconds()));
   ASSERT_TRUE(m_peer->sendGoal(goalSample(kGoalX, kGoalY, 3)));

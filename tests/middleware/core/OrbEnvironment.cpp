@@ -19,7 +19,8 @@ class OrbEnvironment : public ::testing::Environment {
     m_orb = CORBA::ORB_init(argc, const_cast<char**>(argv));
     CORBA::Object_var object = m_orb->resolve_initial_references("RootPOA");
     PortableServer::POA_var poa = PortableServer::POA::_narrow(object);
-    poa->the_POAManager()->activate();
+    PortableServer::POAManager_var manager = poa->the_POAManager();
+    manager->activate();
     RTC::detail::setOrb(m_orb, poa);
   }
   void TearDown() override {

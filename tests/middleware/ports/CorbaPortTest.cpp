@@ -268,7 +268,8 @@ TEST(CorbaPort, AConnectorWithAnUnusableProviderLeavesTheConnectedOneInPlace) {
   ASSERT_FALSE(ports.connect(ports.first).empty());
   CORBA::String_var otherType = testorb::orb()->object_to_string(ports.second.getPortRef());
   const std::vector<std::pair<const char*, Props>> unusable = {
-      {"a provider of another type", {{"port.ZUV::AreaInfoService.AreaInfoService", otherType.in()}}},
+      {"a provider of another type",
+       {{"port.ZUV::AreaInfoService.AreaInfoService", otherType.in()}}},
       {"no IOR", {{"port.ZUV::AreaInfoService.AreaInfoService", "corbaloc::nowhere"}}},
   };
   for (const auto& c : unusable) {
@@ -299,7 +300,8 @@ TEST(CorbaConsumer, KeepsOnlyReferencesThatNarrow) {
   EXPECT_TRUE(CORBA::is_nil(consumer.getObject()));
   EXPECT_TRUE(CORBA::is_nil(consumer.operator->()));
   EXPECT_TRUE(consumer.setObject(service));
-  EXPECT_EQ(consumer->getAreaInfo()->data.length(), 2u);
+  ZUV::TimedAreaInfo_var info = consumer->getAreaInfo();
+  EXPECT_EQ(info->data.length(), 2u);
   AreaConsumer copy(consumer);
   consumer.releaseObject();
   EXPECT_TRUE(CORBA::is_nil(consumer.getObject()));

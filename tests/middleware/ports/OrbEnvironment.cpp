@@ -21,7 +21,8 @@ class OrbEnvironment : public ::testing::Environment {
     g_orb = CORBA::ORB_init(argc, argv);
     CORBA::Object_var root = g_orb->resolve_initial_references("RootPOA");
     g_poa = PortableServer::POA::_narrow(root);
-    g_poa->the_POAManager()->activate();
+    PortableServer::POAManager_var manager = g_poa->the_POAManager();
+    manager->activate();
     RTC::detail::setOrb(g_orb, g_poa);
   }
 

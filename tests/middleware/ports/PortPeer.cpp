@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
   CORBA::ORB_var orb = CORBA::ORB_init(orbArgc, orbArgv);
   CORBA::Object_var root = orb->resolve_initial_references("RootPOA");
   PortableServer::POA_var poa = PortableServer::POA::_narrow(root);
-  poa->the_POAManager()->activate();
+  PortableServer::POAManager_var manager = poa->the_POAManager();
+  manager->activate();
   RTC::detail::setOrb(orb, poa);
   {
     Echo<RTC::TimedString> text("textIn", "textOut");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "GeoJsonExport.h"
 #include "MapFile.h"
 #include "MapWarnings.h"
+#include "RingSurface.h"
 #include "component/AreasFromReply.h"
 #include "geometry/Polygon2.h"
 #include "path/PlanRoute.h"
@@ -145,17 +147,34 @@ std::vector<Vec2> samplePoints(const FreeSpace& space, const std::vector<Polygon
   return samples;
 }
 
-double smallestCornerDegrees(const ZUV::TimedAreaInfo& map) {
-  double least = 180;
+// A corner of an area and its arms: the vectors to the corners before and after it.
+struct Corner {
+  Vec2 at;
+  Vec2 back;
+  Vec2 ahead;
+};
+
+std::vector<Corner> cornersOfMap(const ZUV::TimedAreaInfo& map) {
+  std::vector<Corner> corners;
   for (CORBA::ULong i = 0; i < map.data.length(); ++i) {
     const std::vector<Vec2> c = cornersOf(map.data[i]);
     for (std::size_t j = 0; j < c.size(); ++j) {
       const Vec2 p = c[(j + c.size() - 1) % c.size()];
       const Vec2 q = c[(j + 1) % c.size()];
-      const Vec2 u(p.x - c[j].x, p.y - c[j].y);
-      const Vec2 v(q.x - c[j].x, q.y - c[j].y);
-      least = std::min(least, std::atan2(std::fabs(u.x * v.y - u.y * v.x), u.dot(v)) * 180 / M_PI);
+      corners.push_back(
+          Corner{c[j], Vec2(p.x - c[j].x, p.y - c[j].y), Vec2(q.x - c[j].x, q.y - c[j].y)});
     }
+  }
+  return corners;
+}
+
+double cross(Vec2 u, Vec2 v) { return u.x * v.y - u.y * v.x; }
+
+double smallestCornerDegrees(const ZUV::TimedAreaInfo& map) {
+  double least = 180;
+  for (const Corner& c : cornersOfMap(map)) {
+    least = std::min(
+        least, std::atan2(std::fabs(cross(c.back, c.ahead)), c.back.dot(c.ahead)) * 180 / M_PI);
   }
   return least;
 }
@@ -296,17 +315,9 @@ TEST(AreaMapBuilderTest, RightAngledRoomsAndPillarsBecomeRectangles) {
   for (const std::string& text :
        {collection(kRoomWithPillar), roomRows(),
         collection(polygonFeature("[[[0, 0], [6, 0], [6, 2], [2, 2], [2, 8], [0, 8], [0, 0]]]"))}) {
-    const ZUV::TimedAreaInfo map = build(text);
-    for (CORBA::ULong i = 0; i < map.data.length(); ++i) {
-      const std::vector<Vec2> c = cornersOf(map.data[i]);
-      for (std::size_t j = 0; j < c.size(); ++j) {
-        const Vec2 p = c[(j + c.size() - 1) % c.size()];
-        const Vec2 q = c[(j + 1) % c.size()];
-        const Vec2 u(p.x - c[j].x, p.y - c[j].y);
-        const Vec2 v(q.x - c[j].x, q.y - c[j].y);
-        EXPECT_TRUE(u.dot(v) == 0 || u.x * v.y - u.y * v.x == 0)
-            << "area " << i + 1 << " corner (" << c[j].x << ", " << c[j].y << ")";
-      }
+    for (const Corner& c : cornersOfMap(build(text))) {
+      EXPECT_TRUE(c.back.dot(c.ahead) == 0 || cross(c.back, c.ahead) == 0)
+          << "corner (" << c.at.x << ", " << c.at.y << ")";
     }
   }
 }
@@ -371,6 +382,76 @@ TEST(AreaMapBuilderTest, CornersWithinTheSnapToleranceMeet) {
   EXPECT_EQ(mapWarnings(snapped), std::vector<std::string>{});
   EXPECT_EQ(build(text, Connect::Shared, 0.0001).data[1].links.length(), 0u);
 }
+
+// A comb: a corridor along the bottom with teeth rising from it, every
+// tooth's foot two reflex corners.
+std::string comb(int teeth) {
+  std::ostringstream ring;
+  ring << "[[[0, 0], [" << 2 * teeth << ", 0]";
+  for (int t = teeth - 1; t >= 0; --t) {
+    ring << ", [" << 2 * t + 1 << ", 1], [" << 2 * t + 1 << ", 5], [" << 2 * t << ", 5], [" << 2 * t
+         << ", 1]";
+  }
+  ring << ", [0, 0]]]";
+  return collection(polygonFeature(ring.str()));
+}
+
+// A hall with a grid of pillars.
+std::string pillarGrid(int side) {
+  std::string rings = "[" + rectangleRing(0, 0, 3 * side + 1, 3 * side + 1);
+  for (int i = 0; i < side; ++i) {
+    for (int j = 0; j < side; ++j) {
+      rings += ", " + rectangleRing(3 * i + 1, 3 * j + 1, 3 * i + 2, 3 * j + 2);
+    }
+  }
+  return collection(polygonFeature(rings + "]"));
+}
+
+struct HardPlan {
+  const char* name;
+  std::string text;
+};
+
+void PrintTo(const HardPlan& c, std::ostream* os) { *os << c.name; }
+
+class AreaMapBuilderHardPlanTest : public ::testing::TestWithParam<HardPlan> {};
+
+// Awkward but valid plans: a clean map whose areas cover the plan's surface.
+TEST_P(AreaMapBuilderHardPlanTest, GiveACleanMapCoveringThePlan) {
+  const ZUV::TimedAreaInfo map = build(GetParam().text);
+  EXPECT_EQ(mapWarnings(map), std::vector<std::string>{});
+  double covered = 0;
+  for (CORBA::ULong i = 0; i < map.data.length(); ++i) {
+    covered += Polygon2(cornersOf(map.data[i])).surfaceArea;
+  }
+  double plan = 0;
+  for (const Region& region : parseFloorPlanText(GetParam().text, "plan.geojson").regions) {
+    for (const FloorPolygon& polygon : region.polygons) {
+      plan += std::fabs(signedSurfaceOf(polygon.outline));
+      for (const Ring& hole : polygon.holes) {
+        plan -= std::fabs(signedSurfaceOf(hole));
+      }
+    }
+  }
+  EXPECT_NEAR(covered, plan, 1e-9 * plan);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AreaMapBuilderHardPlanTest,
+    ::testing::Values(
+        HardPlan{"CombOfFortyTeeth", comb(40)},
+        HardPlan{"HallWithTwentyByTwentyPillars", pillarGrid(20)},
+        HardPlan{
+            "RoomsFarFromTheOrigin",
+            collection(
+                polygonFeature("[" + rectangleRing(999990, -999990, 999994, -999986) + "]") + ", " +
+                polygonFeature("[" + rectangleRing(999994, -999990, 999998, -999986) + "]"))},
+        HardPlan{"NeedleTriangle",
+                 collection(polygonFeature("[[[0, 0], [1000, 0], [0, 0.01], [0, 0]]]"))},
+        HardPlan{"PillarTouchingTheWallAtACorner",
+                 collection(polygonFeature("[" + rectangleRing(0, 0, 6, 6) +
+                                           ", [[0, 0], [1, 2], [2, 1], [0, 0]]]"))}),
+    [](const ::testing::TestParamInfo<HardPlan>& c) { return std::string(c.param.name); });
 
 struct BadGeometry {
   const char* name;

@@ -192,6 +192,15 @@ TEST_F(MapBuildToolTest, OfficeFloorPlanGivesTheCorridorDetour) {
   }
 }
 
+TEST_F(MapBuildToolTest, RefusesAPlanAboveTheSizeLimitUnread) {
+  std::ofstream(file("huge.geojson")).close();
+  std::filesystem::resize_file(file("huge.geojson"), (64u << 20) + 1);  // sparse: nothing to write
+  const Outcome run = runMapBuild({file("huge.geojson"), "--out", file("out.json")});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "itinerix-mapbuild: " + file("huge.geojson") + ": larger than 64 MiB\n");
+  EXPECT_FALSE(std::filesystem::exists(file("out.json")));
+}
+
 TEST_F(MapBuildToolTest, HelpNamesBothForms) {
   test::ChildLaunch launch;
   launch.args = {ITINERIX_MAPBUILD_EXE, "--help"};

@@ -242,6 +242,27 @@ TEST_F(TlsProcessTest, TlsProcessDoesNotCallAPlainOne) {
       << refused.output;
 }
 
+TEST_F(TlsProcessTest, PasswordOnTheCommandLineIsWarnedAbout) {
+  std::string password;
+  std::getline(std::ifstream(system().ca.passwordFile()), password);
+  ChildProcess warned(
+      ChildLaunch{{ITINERIX_COMP_PATH, "-f", SOURCE_DIR "/rtc.conf", "-o", "naming.enable: NO",
+                   "-o", "corba.ssl.certificate_authority_file: " + system().ca.caFile(), "-o",
+                   "corba.ssl.key_file: " + system().componentKey, "-o",
+                   "corba.ssl.key_file_password: " + password},
+                  {},
+                  Captured::kError,
+                  ""});
+  EXPECT_TRUE(warned.waitForLog(
+      "WARN: manager: corba.ssl.key_file_password on the command line is visible to every user of "
+      "this machine; name a file only its owner can read in corba.ssl.key_file_password_file "
+      "instead\n",
+      kStartBound))
+      << warned.log();
+  EXPECT_TRUE(warned.waitForLog("Itinerix Component", kStartBound)) << warned.log();
+  warned.stop(Seconds(10));
+}
+
 struct BadSetting {
   const char* name;
   // The -o options in place of the right ones, and the line expected.
