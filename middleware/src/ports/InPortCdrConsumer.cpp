@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/ExceptionText.h"
+#include "ports/PeerGone.h"
 
 namespace RTC {
 namespace ports {
@@ -31,7 +32,8 @@ InPortCdrConsumer::InPortCdrConsumer(OpenRTM::InPortCdr_ptr peer, CORBA::ULong t
                                      const char* portName, std::string connectorId)
     : m_peer(OpenRTM::InPortCdr::_duplicate(peer)),
       rtclog(portName),
-      m_connectorId(std::move(connectorId)) {
+      m_connectorId(std::move(connectorId)),
+      m_lostAfter(std::chrono::milliseconds(timeoutMs) * kLostAfterTimeouts) {
   omniORB::setClientCallTimeout(m_peer.in(), timeoutMs);
 }
 
@@ -42,16 +44,43 @@ DataPortStatus::Enum InPortCdrConsumer::push(const CdrBytes& sample) {
                               const_cast<CORBA::Octet*>(sample.data()), false);
   try {
     const DataPortStatus::Enum status = fromWire(m_peer->put(data));
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_failing = false;
+    }
     if (status != DataPortStatus::PORT_OK) {
       RTC_DEBUG(("connector %s: the peer answered %s", m_connectorId.c_str(),
                  DataPortStatus::toString(status)));
     }
     return status;
   } catch (const CORBA::SystemException& e) {
+    return failed(e);
+  }
+}
+
+DataPortStatus::Enum InPortCdrConsumer::failed(const CORBA::SystemException& e) {
+  // A broken connection may be a dead process or a cut link: ask once.
+  bool lost = isPeerGone(e) ||
+              (CORBA::COMM_FAILURE::_downcast(&e) != nullptr && peerIsGone(m_peer.in()));
+  if (!lost) {
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_failing) {
+      m_failing = true;
+      m_failingSince = now;
+    }
+    lost = now - m_failingSince >= m_lostAfter;
+  }
+  if (lost) {
     RTC_WARN(("connector %s: put failed, the connection is lost: %s", m_connectorId.c_str(),
               RTC::detail::describe(e).c_str()));
     return DataPortStatus::CONNECTION_LOST;
   }
+  RTC_WARN(("connector %s: put failed, keeping the connection: %s", m_connectorId.c_str(),
+            RTC::detail::describe(e).c_str()));
+  const bool timedOut = CORBA::TIMEOUT::_downcast(&e) != nullptr ||
+                        CORBA::TRANSIENT::_downcast(&e) != nullptr;
+  return timedOut ? DataPortStatus::SEND_TIMEOUT : DataPortStatus::UNKNOWN_ERROR;
 }
 
 }  // namespace ports

@@ -142,11 +142,12 @@ TEST_F(PortPeerFault, APathReaderKilledWhileConnectedIsDroppedAndTheOtherKeepsEv
   EXPECT_EQ(failures, 1u) << log;
 }
 
-// A reader that stops answering (SIGSTOP) blocks the synchronous put of the
-// cycle only until the shipped call timeout; then it is dropped like a dead
-// one and the other reader gets the path.
-TEST_F(PortPeerFault, AFrozenPathReaderIsDroppedAtTheCallTimeoutAndTheOtherKeepsReceiving) {
-  start("serve");
+// A reader that stops answering (SIGSTOP) holds each cycle's synchronous put
+// for the put timeout (1 s here). A timeout is no proof that it is gone: its
+// connector stays until its puts have failed for three put timeouts in a
+// row, and the other reader gets every path and status meanwhile.
+TEST_F(PortPeerFault, AFrozenPathReaderIsKeptThroughATimeoutAndDroppedOnceItStaysFrozen) {
+  start("serve", {"GlobalPlannin.Itinerix.port.outport.path.put_timeout:1"});
   ChildProcess sink({faultPathSinkPath()}, m_dir.path(), "sink");
   const std::string sinkIor = sink.waitForLine("IOR: ", Seconds(20));
   ASSERT_FALSE(sinkIor.empty()) << sink.error();
@@ -164,13 +165,23 @@ TEST_F(PortPeerFault, AFrozenPathReaderIsDroppedAtTheCallTimeoutAndTheOtherKeeps
   ASSERT_TRUE(m_peer->waitForMessages(2, Seconds(10))) << m_itinerix->process().error();
   figure("frozen path reader: goal to status for the other reader (s)",
          std::to_string(frozen.seconds()));
+  EXPECT_EQ(connectorCount(path), 2u) << "dropped at the first timeout";
+  EXPECT_TRUE(m_itinerix->process().waitForError("put failed, keeping the connection: ", Seconds(5)))
+      << m_itinerix->process().error();
+
+  std::size_t statuses = 2;
+  while (connectorCount(path) == 2u && statuses < 8) {
+    ASSERT_TRUE(m_peer->sendGoal(goalSample(kGoalX, kGoalY, static_cast<double>(++statuses))));
+    ASSERT_TRUE(m_peer->waitForMessages(statuses, Seconds(30))) << m_itinerix->process().error();
+  }
   // Dropping it asks the frozen peer first (notify_disconnect), which waits
-  // for the call timeout once more.
-  EXPECT_TRUE(eventually([&] { return connectorCount(path) == 1u; }, Seconds(20)))
+  // for its call timeout.
+  EXPECT_TRUE(eventually([&] { return connectorCount(path) == 1u; }, Seconds(30)))
       << m_itinerix->process().error();
   figure("frozen path reader: freeze to connector dropped (s)", std::to_string(frozen.seconds()));
-  ASSERT_TRUE(m_peer->sendGoal(goalSample(kGoalX, kGoalY, 3)));
-  ASSERT_TRUE(m_peer->waitForMessages(3, Seconds(20)));
+  ASSERT_TRUE(m_peer->sendGoal(goalSample(kGoalX, kGoalY, 10)));
+  ASSERT_TRUE(m_peer->waitForMessages(statuses + 1, Seconds(20)));
+  EXPECT_EQ(m_peer->paths().size(), m_peer->messages().size());
   EXPECT_EQ(m_itinerix->state(), RTC::ACTIVE_STATE);
   sink.signal(SIGKILL);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "DataPortPair.h"
@@ -329,39 +331,61 @@ struct LostCase {
 
 class LostPeerTest : public ::testing::TestWithParam<LostCase> {};
 
-// The failing connector is dropped after its first failure; the other one
-// keeps every sample.
+// A peer known gone is dropped at its first failure; one that only fails is
+// kept until its puts have failed for three put timeouts in a row. The other
+// connector keeps every sample.
 TEST_P(LostPeerTest, IsDroppedWithoutDisturbingTheOtherConnection) {
   const LostCase& c = GetParam();
+  const bool gone = c.failure == Failure::Gone;
   DataPortPair<RTC::TimedString> pair;
   ASSERT_EQ(pair.connectFlush(), RTC::RTC_OK);
-  FakeInPortCdr fake(c.failure == Failure::Throws ? FakeBehaviour::ThrowTransient
-                                                  : FakeBehaviour::Answer);
-  if (c.failure == Failure::Gone) fake.deactivate();
+  FakeInPortCdr fake(gone ? FakeBehaviour::Answer : FakeBehaviour::ThrowTransient);
+  if (gone) fake.deactivate();
   RTC::ConnectorProfile p;
   LogCapture log;
-  ASSERT_EQ(
-      connectToFake(pair.out, fake, c.subscription, p, {{"dataport.publisher.push_rate", "100"}}),
-      RTC::RTC_OK);
+  ASSERT_EQ(connectToFake(pair.out, fake, c.subscription, p,
+                          {{"dataport.publisher.push_rate", "100"},
+                           {"dataport.outport.put_timeout", "0.02"}}),
+            RTC::RTC_OK);
   ASSERT_EQ(connectorCount(pair.out.getPortRef()), 2u);
 
-  pair.send(samples::timedString(1, "one"));
-  ASSERT_TRUE(porttest::eventually([&] { return connectorCount(pair.out.getPortRef()) == 1u; }));
+  std::vector<CORBA::ULong> sent;
+  const auto send = [&](const char* text) {
+    sent.push_back(static_cast<CORBA::ULong>(sent.size() + 1));
+    pair.send(samples::timedString(sent.back(), text));
+  };
+  send("one");
+  if (!gone) {
+    ASSERT_TRUE(porttest::eventually([&] { return fake.calls() >= 1; }));
+    EXPECT_EQ(connectorCount(pair.out.getPortRef()), 2u) << "dropped at the first failure";
+  }
+  ASSERT_TRUE(porttest::eventually([&] {
+    if (connectorCount(pair.out.getPortRef()) == 1u) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    send("again");
+    return false;
+  }));
   RTC::ConnectorProfileList_var left = pair.out.getPortRef()->get_connector_profiles();
   EXPECT_EQ(std::string(left[0].connector_id), std::string(pair.last.connector_id));
-  for (CORBA::ULong i = 2; i <= 4; ++i) EXPECT_TRUE(pair.send(samples::timedString(i, "more")));
-  EXPECT_LE(fake.calls(), 1);
+  const int callsWhenDropped = fake.calls();
+  for (int i = 0; i < 3; ++i) send("more");
+  EXPECT_EQ(fake.calls(), callsWhenDropped);
+  if (gone) {
+    EXPECT_LE(fake.calls(), 1);
+  }
 
   const std::string text = log.collected();
   const std::string id = p.connector_id.in();
   EXPECT_TRUE(
       contains(text, "connector " + id + ": put failed, the connection is lost: " + c.logged))
       << text;
+  EXPECT_EQ(contains(text, "connector " + id + ": put failed, keeping the connection: "), !gone)
+      << text;
   EXPECT_TRUE(contains(text, "connector " + id + ": the peer is lost; dropping the connector"));
 
   std::vector<CORBA::ULong> got;
   for (const auto& s : pair.drain()) got.push_back(s.tm.sec);
-  EXPECT_EQ(got, (std::vector<CORBA::ULong>{1, 2, 3, 4}));
+  EXPECT_EQ(got, sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(

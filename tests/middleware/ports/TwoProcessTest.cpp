@@ -174,8 +174,16 @@ void expectFailedPeerDropped(bool freeze) {
     failing->kill();
   }
   EXPECT_FALSE(toFailing.ports.send(samples::timedString(2, "first after")));
-  ASSERT_TRUE(
-      porttest::eventually([&] { return connectorCount(toFailing.ports.out.getPortRef()) == 1u; }));
+  if (freeze) {
+    // A timeout is no proof that the peer is gone: the connector stays until
+    // its puts have failed for three put timeouts in a row.
+    EXPECT_EQ(connectorCount(toFailing.ports.out.getPortRef()), 2u);
+  }
+  ASSERT_TRUE(porttest::eventually([&] {
+    if (connectorCount(toFailing.ports.out.getPortRef()) == 1u) return true;
+    toFailing.ports.send(samples::timedString(2, "still frozen"));
+    return false;
+  }, std::chrono::seconds(40)));
   RTC::ConnectorProfileList_var left = toFailing.ports.out.getPortRef()->get_connector_profiles();
   EXPECT_EQ(std::string(left[0].connector_id), std::string(there.connector_id));
 
