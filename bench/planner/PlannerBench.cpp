@@ -45,8 +45,16 @@ std::vector<int> idsOf(const std::vector<Area>& route) {
   return ids;
 }
 
-bool sameWaypoints(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](Vec2 p, Vec2 q) {
+// The reference plans with types of its own.
+std::vector<int> idsOf(const std::vector<reference::Area>& route) {
+  std::vector<int> ids;
+  for (const reference::Area& area : route) ids.push_back(area.id);
+  return ids;
+}
+
+template <class A, class B>
+bool sameWaypoints(const std::vector<A>& a, const std::vector<B>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](A p, B q) {
            return p.x == q.x && p.y == q.y;
          });
 }
@@ -55,7 +63,7 @@ PlanResult planWith(const RoutePlanner& planner, Vec2 start, Vec2 goal) {
   return planRoute(planner, start, goal, 0, kSafetyRadius, kVelocity);
 }
 
-PlanResult planWith(const reference::RoutePlanner& planner, Vec2 start, Vec2 goal) {
+reference::Plan planWith(const reference::RoutePlanner& planner, Vec2 start, Vec2 goal) {
   return reference::planRoute(planner, start, goal, 0, kSafetyRadius, kVelocity);
 }
 
@@ -107,7 +115,7 @@ void search(benchmark::State& state) {
     }
   }
   for (auto _ : state) {
-    const std::vector<Area> route = planner.searchRoute(start, goal);
+    const auto route = planner.searchRoute(start, goal);
     benchmark::DoNotOptimize(route.data());
   }
   state.counters["route"] = static_cast<double>(ids.size());
@@ -119,7 +127,7 @@ void branch(benchmark::State& state) {
   const ZUV::TimedAreaInfo& reply = gridReply(static_cast<int>(state.range(0)));
   const Vec2 start = firstCellCentre(reply);
   const Vec2 goal = lastCellCentre(reply);
-  const PlanResult checked = planWith(Planner(areasFromReply(reply), kVelocity, kConstB), start, goal);
+  const auto checked = planWith(Planner(areasFromReply(reply), kVelocity, kConstB), start, goal);
   if (checked.status != PlanStatus::Planned || checked.path.empty()) {
     state.SkipWithError("the branch planned no path");
     return;
@@ -135,7 +143,7 @@ void branch(benchmark::State& state) {
   }
   for (auto _ : state) {
     const Planner planner(areasFromReply(reply), kVelocity, kConstB);
-    const PlanResult result = planWith(planner, start, goal);
+    const auto result = planWith(planner, start, goal);
     benchmark::DoNotOptimize(result.path.data());
   }
   state.counters["route"] = static_cast<double>(checked.route.size());

@@ -33,7 +33,7 @@ configure() {
     if [[ $mode == sanitize ]]; then
       extra=(-DITINERIX_SANITIZE=ON -DITINERIX_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
     fi
-    cmake -S "$tree" -B "$dir" -DITINERIX_WERROR=ON "${extra[@]}" >"$scratch/configure-$mode.log"
+    cmake -S "$tree" -B "$dir" -DITINERIX_WERROR=ON "${extra[@]}" >"$scratch/configure-$mode.log" 2>&1
   fi
   echo "$dir"
 }

@@ -1,5 +1,6 @@
 // Production planner against the retained literal one, bit for bit, over
-// generated maps of every damaged family.
+// generated maps of every damaged family. The two share no computing code:
+// the reference has its own geometry, outlines, areas, search and path stage.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,27 +44,27 @@ std::uint64_t bitsOf(double value) {
 
 #define EXPECT_SAME_BITS(a, b) EXPECT_TRUE(sameBits((a), (b), #a))
 
-void expectSamePoint(Vec2 a, Vec2 b) {
+void expectSamePoint(Vec2 a, reference::Point b) {
   EXPECT_SAME_BITS(a.x, b.x);
   EXPECT_SAME_BITS(a.y, b.y);
 }
 
-void expectSameLine(const Line2& a, const Line2& b) {
+void expectSameLine(const Line2& a, const reference::Line& b) {
   expectSamePoint(a.direction, b.direction);
   expectSamePoint(a.base, b.base);
 }
 
-void expectSameArea(const Area& a, const Area& b) {
-  EXPECT_EQ(a.getId(), b.getId());
+void expectSameArea(const Area& a, const reference::Area& b) {
+  EXPECT_EQ(a.getId(), b.id);
   EXPECT_EQ(a.population, b.population);
-  ASSERT_EQ(a.vertices.size(), b.vertices.size());
+  ASSERT_EQ(a.vertices.size(), b.outline.vertices.size());
   for (std::size_t k = 0; k < a.vertices.size(); ++k) {
-    expectSamePoint(a.vertices[k], b.vertices[k]);
+    expectSamePoint(a.vertices[k], b.outline.vertices[k]);
   }
-  ASSERT_EQ(a.borders().size(), b.borders().size());
+  ASSERT_EQ(a.borders().size(), b.links.size());
   for (std::size_t k = 0; k < a.borders().size(); ++k) {
-    EXPECT_EQ(a.borders()[k].neighbourId, b.borders()[k].neighbourId);
-    expectSameLine(a.borders()[k].border, b.borders()[k].border);
+    EXPECT_EQ(a.borders()[k].neighbourId, b.links[k].neighbourId);
+    expectSameLine(a.borders()[k].border, b.links[k].border);
   }
 }
 
@@ -73,7 +74,7 @@ void expectSameOutline(const Polygon2& production, const reference::Polygon2& li
   expectSamePoint(production.centroid, literal.centroid);
 }
 
-void expectSameResult(const PlanResult& a, const PlanResult& b) {
+void expectSameResult(const PlanResult& a, const reference::Plan& b) {
   EXPECT_EQ(a.status, b.status);
   ASSERT_EQ(a.route.size(), b.route.size());
   for (std::size_t k = 0; k < a.route.size(); ++k) {
@@ -112,9 +113,17 @@ void expectSameSearch(const SearchState& a, const reference::SearchState& b) {
   }
 }
 
+reference::Point pointOf(Vec2 p) { return reference::Point{p.x, p.y}; }
+
 std::string logOf(Vec2 start, Vec2 goal, const PlanResult& result) {
   std::ostringstream os;
   writePlanLog(os, start, goal, result);
+  return os.str();
+}
+
+std::string logOf(Vec2 start, Vec2 goal, const reference::Plan& plan) {
+  std::ostringstream os;
+  reference::writePlanLog(os, pointOf(start), pointOf(goal), plan);
   return os.str();
 }
 
@@ -129,14 +138,15 @@ TEST_P(DifferentialTest, ProductionPlannerMatchesTheLiteralOneBitForBit) {
     const reference::Scenario s = reference::makeScenario(seed);
     SCOPED_TRACE("seed " + std::to_string(seed) + " (" + s.family + ")");
     const RoutePlanner production(s.areas, s.robotVelocity, s.constB);
-    const reference::RoutePlanner literal(s.areas, s.robotVelocity, s.constB);
+    const reference::RoutePlanner literal(s.areas, s.robotVelocity, s.constB,
+                                          reference::Rules::Mended);
 
     for (std::size_t i = 0; i < s.areas.size(); ++i) {
-      expectSameOutline(production.areas()[i], literal.outlines()[i]);
+      expectSameOutline(production.areas()[i], literal.areas()[i].outline);
     }
     for (const Vec2& p : s.points) {
       ASSERT_EQ(production.getAreaIndex(p), literal.getAreaIndex(p)) << p.x << ", " << p.y;
-      ASSERT_EQ(production.getAreaId(p), literal.getAreaId(p));
+      ASSERT_EQ(production.getAreaId(p), literal.getAreaId(pointOf(p)));
     }
     std::uniform_int_distribution<std::size_t> pick(0, s.points.size() - 1);
     for (int k = 0; k < 25; ++k) {
@@ -145,11 +155,12 @@ TEST_P(DifferentialTest, ProductionPlannerMatchesTheLiteralOneBitForBit) {
       const int startIndex = literal.getAreaIndex(start);
       const int goalIndex = literal.getAreaIndex(goal);
       if (startIndex != kNoArea && goalIndex != kNoArea && startIndex != goalIndex) {
-        expectSameSearch(production.search(start, goal), literal.search(start, goal));
+        expectSameSearch(production.search(start, goal),
+                         literal.search(pointOf(start), pointOf(goal)));
       }
       const PlanResult fast =
           planRoute(production, start, goal, s.goalHeading, s.safetyRadius, s.robotVelocity);
-      const PlanResult slow = reference::planRoute(literal, start, goal, s.goalHeading,
+      const reference::Plan slow = reference::planRoute(literal, start, goal, s.goalHeading,
                                                    s.safetyRadius, s.robotVelocity);
       expectSameResult(fast, slow);
       EXPECT_EQ(logOf(start, goal, fast), logOf(start, goal, slow));

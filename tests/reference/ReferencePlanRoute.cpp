@@ -1,63 +1,51 @@
 #include "ReferencePlanRoute.h"
 
-#include "path/BuildPath.h"
-#include "path/DropStraightWaypoints.h"
-#include "path/PlaceWaypoints.h"
-#include "planner/RoutePlanner.h"
-
 namespace itinerix {
 namespace reference {
 
 namespace {
 
-// The first border of `area` towards `neighbourId`, scanning from the front.
-bool firstBorder(const Area& area, int neighbourId, Line2& border) {
-  for (const AreaBorder& entry : area.borders()) {
-    if (entry.neighbourId == neighbourId) {
-      border = entry.border;
-      return true;
-    }
-  }
-  return false;
-}
+const int kNone = -1;
 
 }  // namespace
 
-std::vector<Line2> bordersOfRoute(std::vector<Area> route, Rules rules) {
-  std::vector<Line2> borders;
-  while (!route.empty()) {
-    const Area leaving = route.front();
-    route.erase(route.begin());
-    if (route.empty()) {
-      break;
-    }
-    Line2 border;
-    if (!firstBorder(leaving, route.front().getId(), border) && rules == Rules::Mended) {
-      firstBorder(route.front(), leaving.getId(), border);
-    }
-    borders.push_back(border);
+Plan planRoute(const RoutePlanner& planner, Point start, Point goal, double goalHeading,
+               double safetyRadius, double velocity) {
+  Plan plan;
+  if (planner.getAreaId(start) == kNone || planner.getAreaId(goal) == kNone) {
+    plan.status = PlanStatus::OutOfArea;
+    return plan;
   }
-  return borders;
+  plan.route = planner.searchRoute(start, goal);
+  if (plan.route.empty() && planner.getAreaId(start) != planner.getAreaId(goal)) {
+    plan.status = PlanStatus::NoPath;
+    return plan;
+  }
+  plan.status = PlanStatus::Planned;
+  plan.borders = bordersOfRoute(plan.route, planner.rules());
+  plan.waypoints = dropStraightWaypoints(placeWaypoints(plan.borders, start, goal, safetyRadius));
+  plan.path = buildPath(plan.waypoints, velocity, goalHeading);
+  return plan;
 }
 
-PlanResult planRoute(const RoutePlanner& planner, Vec2 start, Vec2 goal, double goalHeading,
-                     double safetyRadius, double velocity) {
-  PlanResult result;
-  if (planner.getAreaId(start) == kNoArea || planner.getAreaId(goal) == kNoArea) {
-    result.status = PlanStatus::OutOfArea;
-    return result;
+void writePlanLog(std::ostream& os, Point start, Point goal, const Plan& plan) {
+  os << "Compute Global Path from ( " << start.x << ", " << start.y << " ) to ( " << goal.x
+     << ", " << goal.y << " ).\n";
+  if (plan.status == PlanStatus::OutOfArea) {
+    os << "Generated no waypoints (Coordinate is out of area)\n";
+    return;
   }
-  result.route = planner.searchRoute(start, goal);
-  if (result.route.empty() && planner.getAreaId(start) != planner.getAreaId(goal)) {
-    result.status = PlanStatus::NoPath;
-    return result;
+  if (plan.status == PlanStatus::NoPath) {
+    os << "Generated no waypoints (no path)\n";
+    return;
   }
-  result.status = PlanStatus::Planned;
-  result.borders = bordersOfRoute(result.route, planner.rules());
-  result.waypoints =
-      dropStraightWaypoints(placeWaypoints(result.borders, start, goal, safetyRadius));
-  result.path = buildPath(result.waypoints, velocity, goalHeading);
-  return result;
+  os << "Number of Generated waypoints = " << static_cast<unsigned long>(plan.waypoints.size() - 2)
+     << std::endl;
+  os << "route:\n";
+  for (const Point& p : plan.waypoints) {
+    os << "( " << p.x << ", " << p.y << " )\n";
+  }
+  os << std::endl;
 }
 
 }  // namespace reference

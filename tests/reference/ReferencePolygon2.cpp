@@ -3,13 +3,18 @@
 #include <cmath>
 #include <utility>
 
-#include "geometry/Line2.h"
-#include "geometry/PolygonFormulas.h"
-
 namespace itinerix {
 namespace reference {
 
-Polygon2::Polygon2(std::vector<Vec2> corners, Rules outlineRules)
+namespace {
+
+const double kPi = 3.14159265358979323846;
+// 0.0001 as a single-precision number, widened.
+const double kTolerance = static_cast<double>(0.0001f);
+
+}  // namespace
+
+Polygon2::Polygon2(std::vector<Point> corners, Rules outlineRules)
     : vertices(std::move(corners)), rules(outlineRules) {
   convex = isConvex(vertices);
   if (convex) {
@@ -18,7 +23,7 @@ Polygon2::Polygon2(std::vector<Vec2> corners, Rules outlineRules)
   }
 }
 
-bool Polygon2::contains(Vec2 p) const {
+bool Polygon2::contains(Point p) const {
   if (!convex) {
     return false;
   }
@@ -26,11 +31,11 @@ bool Polygon2::contains(Vec2 p) const {
       (surfaceArea == 0 || !std::isfinite(p.x) || !std::isfinite(p.y))) {
     return false;
   }
-  const Line2 r = Line2::fromBaseAndDirection(p.x, p.y, centroid.x - p.x, centroid.y - p.y);
-  std::vector<Vec2> ring = vertices;
+  const Line r = lineFromBaseAndDirection(p.x, p.y, centroid.x - p.x, centroid.y - p.y);
+  std::vector<Point> ring = vertices;
   ring.push_back(vertices[0]);
   for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
-    const double t = r.intersectionParameter(Line2::fromPoints(ring[i], ring[i + 1]));
+    const double t = intersectionParameter(r, lineFromPoints(ring[i], ring[i + 1]));
     if (t > 0 && t < 1) {
       return false;
     }
@@ -38,48 +43,48 @@ bool Polygon2::contains(Vec2 p) const {
   return true;
 }
 
-bool isConvex(std::vector<Vec2> corners) {
+bool isConvex(std::vector<Point> corners) {
   const std::size_t n = corners.size();
   if (n < 3) {
     return false;
   }
-  std::vector<Vec2> w = corners;
+  std::vector<Point> w = corners;
   w.push_back(corners[0]);
   w.push_back(corners[1]);
   double sum = 0;
   for (std::size_t i = 1; i <= n; ++i) {
-    Line2 a = Line2::fromPoints(w[i], w[i - 1]);
-    Line2 b = Line2::fromPoints(w[i], w[i + 1]);
-    a.normalize();
-    b.normalize();
-    sum += std::acos(a.dot(b.direction));
+    const Point a = normalized(lineFromPoints(w[i], w[i - 1]).direction);
+    const Point b = normalized(lineFromPoints(w[i], w[i + 1]).direction);
+    sum += std::acos(dot(a, b));
   }
-  return !(convexAngleSumBound(n) > sum);
+  const double count = static_cast<double>(n);
+  return !((count - 2) * kPi - count * kTolerance > sum);
 }
 
-double fanArea(std::vector<Vec2> corners) {
+double fanArea(std::vector<Point> corners) {
   const std::size_t n = corners.size();
   if (n < 3) {
     return 0;
   }
   if (n == 3) {
-    return triangleArea(corners[0].x, corners[0].y, corners[1].x, corners[1].y, corners[2].x,
-                        corners[2].y);
+    const Point q0 = corners[0], q1 = corners[1], q2 = corners[2];
+    const double z = (q1.x - q0.x) * (q2.y - q0.y) - (q2.x - q0.x) * (q1.y - q0.y);
+    return std::sqrt(z * z) / 2.0;
   }
-  const std::vector<Vec2> triangle{corners[0], corners[n - 1], corners[n - 2]};
+  const std::vector<Point> triangle{corners[0], corners[n - 1], corners[n - 2]};
   corners.pop_back();
   const double rest = fanArea(corners);
   return rest + fanArea(triangle);
 }
 
-Vec2 vertexMean(std::vector<Vec2> corners) {
+Point vertexMean(std::vector<Point> corners) {
   double sx = 0;
   double sy = 0;
   for (std::size_t i = 0; i < corners.size(); ++i) {
     sx += corners[i].x;
     sy += corners[i].y;
   }
-  return Vec2(sx / static_cast<double>(corners.size()), sy / static_cast<double>(corners.size()));
+  return Point{sx / static_cast<double>(corners.size()), sy / static_cast<double>(corners.size())};
 }
 
 }  // namespace reference

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "ReferenceGeometry.h"
 #include "ReferenceRules.h"
-#include "geometry/Vec2.h"
 
 namespace itinerix {
 namespace reference {
@@ -13,19 +13,19 @@ namespace reference {
 // test and the fan area recurses on shortened copies. The production
 // Polygon2 must agree with it bit for bit.
 struct Polygon2 {
-  std::vector<Vec2> vertices;
+  std::vector<Point> vertices;
   bool convex = false;
-  Vec2 centroid;
+  Point centroid;
   double surfaceArea = 0;
   Rules rules = Rules::Mended;
 
-  explicit Polygon2(std::vector<Vec2> corners, Rules rules = Rules::Mended);
-  bool contains(Vec2 p) const;
+  explicit Polygon2(std::vector<Point> corners, Rules rules = Rules::Mended);
+  bool contains(Point p) const;
 };
 
-bool isConvex(std::vector<Vec2> corners);
-double fanArea(std::vector<Vec2> corners);
-Vec2 vertexMean(std::vector<Vec2> corners);
+bool isConvex(std::vector<Point> corners);
+double fanArea(std::vector<Point> corners);
+Point vertexMean(std::vector<Point> corners);
 
 }  // namespace reference
 }  // namespace itinerix

@@ -1,50 +1,49 @@
 #include "ReferenceRoutePlanner.h"
 
 #include <cmath>
-#include <utility>
-
-#include "geometry/Line2.h"
-#include "planner/RoutePlanner.h"
 
 namespace itinerix {
 namespace reference {
 
-RoutePlanner::RoutePlanner(std::vector<Area> areas, double robotVelocity, double constB,
-                           Rules rules)
-    : m_robotVelocity(robotVelocity), m_constB(constB), m_rules(rules), m_areas(std::move(areas)) {
-  for (const Area& area : m_areas) {
-    m_outlines.emplace_back(area.vertices, rules);
-  }
-}
+namespace {
 
-int RoutePlanner::getAreaId(Vec2 p) const {
+const int kNone = -1;
+
+}  // namespace
+
+RoutePlanner::RoutePlanner(const std::vector<itinerix::Area>& areas, double robotVelocity,
+                           double constB, Rules rules)
+    : m_robotVelocity(robotVelocity),
+      m_constB(constB),
+      m_rules(rules),
+      m_areas(areasOf(areas, rules)) {}
+
+int RoutePlanner::getAreaId(Point p) const {
   for (std::size_t i = 0; i < m_areas.size(); ++i) {
-    if (m_outlines[i].contains(p)) {
-      return m_areas[i].getId();
+    if (m_areas[i].outline.contains(p)) {
+      return m_areas[i].id;
     }
   }
-  return kNoArea;
+  return kNone;
 }
 
-int RoutePlanner::getAreaIndex(Vec2 p) const {
+int RoutePlanner::getAreaIndex(Point p) const {
   for (std::size_t i = 0; i < m_areas.size(); ++i) {
-    if (m_outlines[i].contains(p)) {
+    if (m_areas[i].outline.contains(p)) {
       return static_cast<int>(i);
     }
   }
-  return kNoArea;
+  return kNone;
 }
 
 double RoutePlanner::speedOf(int index) const {
-  const double density =
-      static_cast<double>(m_areas[index].population) / m_outlines[index].surfaceArea;
-  return m_robotVelocity - density * m_constB;
+  return m_robotVelocity - m_areas[index].density() * m_constB;
 }
 
-std::vector<Area> RoutePlanner::searchRoute(Vec2 start, Vec2 goal) const {
+std::vector<Area> RoutePlanner::searchRoute(Point start, Point goal) const {
   const int s = getAreaIndex(start);
   const int g = getAreaIndex(goal);
-  if (s == g || s == kNoArea || g == kNoArea) {
+  if (s == g || s == kNone || g == kNone) {
     return {};
   }
   const SearchState state = search(start, goal);
@@ -54,7 +53,7 @@ std::vector<Area> RoutePlanner::searchRoute(Vec2 start, Vec2 goal) const {
   return buildRoute(state);
 }
 
-SearchState RoutePlanner::search(Vec2 start, Vec2 goal) const {
+SearchState RoutePlanner::search(Point start, Point goal) const {
   SearchState state = seedSearch(start, goal);
   while (state.hasOpen()) {
     const int cur = state.takeFirstOpen();
@@ -66,18 +65,17 @@ SearchState RoutePlanner::search(Vec2 start, Vec2 goal) const {
   return state;
 }
 
-SearchState RoutePlanner::seedSearch(Vec2 start, Vec2 goal) const {
+SearchState RoutePlanner::seedSearch(Point start, Point goal) const {
   const int s = getAreaIndex(start);
   const int g = getAreaIndex(goal);
   SearchState state(s, g, m_areas.size());
   for (std::size_t j = 0; j < m_areas.size(); ++j) {
     const int jj = static_cast<int>(j);
-    if (jj == s || !m_areas[j].hasBorder(m_areas[s].getId()) || speedOf(s) <= 0) {
+    if (jj == s || !m_areas[j].hasBorder(m_areas[s].id) || speedOf(s) <= 0) {
       continue;
     }
-    const Line2 b = m_areas[j].getBorder(m_areas[s].getId());
-    const Vec2 m = b.midpoint();
-    state.nodes[j].cost = Line2::fromPoints(start, m).length() / speedOf(s);
+    const Point m = midpoint(m_areas[j].getBorder(m_areas[s].id));
+    state.nodes[j].cost = length(lineFromPoints(start, m)) / speedOf(s);
     state.nodes[j].estimate = std::abs(start.x - goal.x) + std::abs(start.y - goal.y);
     state.nodes[j].parent = s;
     state.insertOpen(jj);
@@ -86,13 +84,13 @@ SearchState RoutePlanner::seedSearch(Vec2 start, Vec2 goal) const {
   return state;
 }
 
-void RoutePlanner::expand(SearchState& state, int cur, Vec2 goal) const {
+void RoutePlanner::expand(SearchState& state, int cur, Point goal) const {
   for (std::size_t j = 0; j < m_areas.size(); ++j) {
     const int jj = static_cast<int>(j);
     if (jj == cur) {
       continue;
     }
-    if (!m_areas[cur].hasBorder(m_areas[j].getId())) {
+    if (!m_areas[cur].hasBorder(m_areas[j].id)) {
       continue;
     }
     if (state.nodes[j].open || state.nodes[j].closed) {
@@ -101,10 +99,10 @@ void RoutePlanner::expand(SearchState& state, int cur, Vec2 goal) const {
     if (speedOf(cur) <= 0) {
       continue;
     }
-    const double d = m_areas[cur].getBorderDistance(m_areas[j].getId(),
-                                                    m_areas[state.nodes[cur].parent].getId());
+    const double d =
+        m_areas[cur].getBorderDistance(m_areas[j].id, m_areas[state.nodes[cur].parent].id);
     state.nodes[j].cost = state.nodes[cur].cost + d / speedOf(cur);
-    const Vec2 m = m_areas[cur].getBorder(m_areas[j].getId()).midpoint();
+    const Point m = midpoint(m_areas[cur].getBorder(m_areas[j].id));
     state.nodes[j].estimate = std::abs(m.x - goal.x) + std::abs(m.y - goal.y);
     state.nodes[j].parent = cur;
     state.insertOpen(jj);

@@ -3,44 +3,47 @@
 
 #include <vector>
 
-#include "ReferencePolygon2.h"
+#include "ReferenceArea.h"
+#include "ReferenceGeometry.h"
 #include "ReferenceRules.h"
 #include "ReferenceSearchState.h"
+#include "geometry/Vec2.h"
 #include "planner/Area.h"
 
 namespace itinerix {
 namespace reference {
 
 // Location and search as first written: every location scans all areas,
-// every expansion scans all areas and the leaving area's border list, and
-// the open list is walked linearly. Outlines, surfaces and containment come
-// from the literal reference Polygon2 built from each area's corners; border
-// lookups use the areas' own scans.
+// every expansion scans all areas and the leaving area's link list, and the
+// open list is walked linearly. Built from the product's areas read as plain
+// numbers (areasOf).
 class RoutePlanner {
  public:
-  RoutePlanner(std::vector<Area> areas, double robotVelocity, double constB,
+  RoutePlanner(const std::vector<itinerix::Area>& areas, double robotVelocity, double constB,
                Rules rules = Rules::Mended);
 
-  int getAreaId(Vec2 p) const;
-  int getAreaIndex(Vec2 p) const;
-  std::vector<Area> searchRoute(Vec2 start, Vec2 goal) const;
-  SearchState search(Vec2 start, Vec2 goal) const;
+  int getAreaId(Point p) const;
+  int getAreaIndex(Point p) const;
+  int getAreaIndex(Vec2 p) const { return getAreaIndex(Point{p.x, p.y}); }
+  std::vector<Area> searchRoute(Point start, Point goal) const;
+  std::vector<Area> searchRoute(Vec2 start, Vec2 goal) const {
+    return searchRoute(Point{start.x, start.y}, Point{goal.x, goal.y});
+  }
+  SearchState search(Point start, Point goal) const;
 
   const std::vector<Area>& areas() const { return m_areas; }
-  const std::vector<Polygon2>& outlines() const { return m_outlines; }
   Rules rules() const { return m_rules; }
 
  private:
   double speedOf(int index) const;
-  SearchState seedSearch(Vec2 start, Vec2 goal) const;
-  void expand(SearchState& state, int cur, Vec2 goal) const;
+  SearchState seedSearch(Point start, Point goal) const;
+  void expand(SearchState& state, int cur, Point goal) const;
   std::vector<Area> buildRoute(const SearchState& state) const;
 
   double m_robotVelocity;
   double m_constB;
   Rules m_rules;
   std::vector<Area> m_areas;
-  std::vector<Polygon2> m_outlines;
 };
 
 }  // namespace reference

@@ -60,11 +60,11 @@ bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)
 TEST_P(ReferenceRulesTest, PlansAsTheRulesSay) {
   const RulesCase& c = GetParam();
   const reference::RoutePlanner planner(c.areas, 0.5, 0.341, c.rules);
-  const PlanResult result = reference::planRoute(planner, c.start, c.goal, 0, 1, 0.5);
+  const reference::Plan result = reference::planRoute(planner, c.start, c.goal, 0, 1, 0.5);
   EXPECT_EQ(result.status, c.status);
   std::vector<int> ids;
-  for (const Area& area : result.route) {
-    ids.push_back(area.getId());
+  for (const reference::Area& area : result.route) {
+    ids.push_back(area.id);
   }
   EXPECT_EQ(ids, c.routeIds);
   ASSERT_EQ(result.waypoints.size(), c.waypoints.size());

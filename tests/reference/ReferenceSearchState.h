@@ -4,10 +4,16 @@
 #include <cstddef>
 #include <vector>
 
-#include "planner/SearchNode.h"
-
 namespace itinerix {
 namespace reference {
+
+struct SearchNode {
+  bool open = false;
+  bool closed = false;
+  double cost = 0;
+  double estimate = 0;
+  int parent = 0;
+};
 
 // The search bookkeeping with the open list as a plain list walked from the
 // front on every insertion.

@@ -25,17 +25,23 @@ bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y);
 // Between two implementations only NaN-ness of a NaN is a result (its sign and
 // payload depend on operand order); every other value matches bit for bit.
 bool sameValue(double a, double b) { return sameBits(a, b) || (std::isnan(a) && std::isnan(b)); }
-bool sameValue(Vec2 a, Vec2 b) { return sameValue(a.x, b.x) && sameValue(a.y, b.y); }
+// The reference computes with point and pose types of its own.
+template <class A, class B>
+bool samePoint(A a, B b) {
+  return sameValue(a.x, b.x) && sameValue(a.y, b.y);
+}
 
-bool samePoints(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+template <class A, class B>
+bool samePoints(const std::vector<A>& a, const std::vector<B>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t k = 0; k < a.size(); ++k) {
-    if (!sameValue(a[k], b[k])) return false;
+    if (!samePoint(a[k], b[k])) return false;
   }
   return true;
 }
 
-bool samePath(const std::vector<PathPose>& a, const std::vector<PathPose>& b) {
+template <class A, class B>
+bool samePath(const std::vector<A>& a, const std::vector<B>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t k = 0; k < a.size(); ++k) {
     if (!sameValue(a[k].x, b[k].x) || !sameValue(a[k].y, b[k].y) ||
@@ -52,9 +58,22 @@ std::vector<int> routeIds(const PlanResult& result) {
   return ids;
 }
 
+std::vector<int> routeIds(const reference::Plan& plan) {
+  std::vector<int> ids;
+  for (const reference::Area& area : plan.route) ids.push_back(area.id);
+  return ids;
+}
+
 std::string logOf(Vec2 start, Vec2 goal, const PlanResult& result) {
   std::ostringstream log;
   writePlanLog(log, start, goal, result);
+  return log.str();
+}
+
+std::string logOf(Vec2 start, Vec2 goal, const reference::Plan& plan) {
+  std::ostringstream log;
+  reference::writePlanLog(log, reference::Point{start.x, start.y}, reference::Point{goal.x, goal.y},
+                          plan);
   return log.str();
 }
 
@@ -66,8 +85,8 @@ bool comparedWithTheReference(const ZUV::TimedAreaInfo& reply) {
   return corners <= kReferenceCorners;
 }
 
-void compareWithTheReference(Violations& v, const PlanResult& production, const PlanResult& literal,
-                             Vec2 start, Vec2 goal) {
+void compareWithTheReference(Violations& v, const PlanResult& production,
+                             const reference::Plan& literal, Vec2 start, Vec2 goal) {
   v.expect(production.status == literal.status, "production and reference differ: status");
   v.expect(routeIds(production) == routeIds(literal), "production and reference differ: route");
   v.expect(samePoints(production.waypoints, literal.waypoints),
