@@ -31,7 +31,7 @@ struct ConvexPiece {
 
 // The polygon's free space (outline minus holes) cut into convex pieces.
 // From every reflex corner a cut runs on along its incoming edge to the
-// first ring it meets (where that cut crosses no earlier one); with the
+// first ring or earlier cut it meets; with the
 // rings these cuts form a constrained Delaunay triangulation, whose other
 // diagonals are removed first, those beside the sharpest corners before the
 // rest, wherever both ends stay convex (Hertel-Mehlhorn), then the cuts

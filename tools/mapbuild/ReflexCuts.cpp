@@ -26,7 +26,7 @@ struct Hit {
   double t = std::numeric_limits<double>::infinity();
   double s = 0;
   std::size_t ring = 0;
-  std::size_t edge = 0;
+  std::size_t edge = 0;  // or the cut's index when onCut
   bool onCut = false;
 };
 
@@ -104,19 +104,20 @@ class Cutter {
         }
       }
     }
-    for (const auto& cut : cuts_) {
+    for (std::size_t c = 0; c < cuts_.size(); ++c) {
+      const auto& cut = cuts_[c];
       if (!same(cut.first, v) && !same(cut.second, v) && meet(v, d, cut.first, cut.second, t, s) &&
           t < best.t) {
-        best = Hit{t, s, 0, 0, true};
+        best = Hit{t, s, 0, c, true};
       }
     }
-    if (best.onCut || !std::isfinite(best.t)) {
+    if (!std::isfinite(best.t)) {
       return;
     }
-    const Vec2 a = corner(best.ring, best.edge);
-    const Vec2 b = corner(best.ring, best.edge + 1);
+    const Vec2 a = best.onCut ? cuts_[best.edge].first : corner(best.ring, best.edge);
+    const Vec2 b = best.onCut ? cuts_[best.edge].second : corner(best.ring, best.edge + 1);
     Vec2 h(v.x + best.t * d.x, v.y + best.t * d.y);
-    // Along axis-parallel walls the far end keeps the wall's coordinate exactly.
+    // Along axis-parallel walls and cuts the far end keeps their coordinate exactly.
     if (a.x == b.x) {
       h.x = a.x;
     }
@@ -128,25 +129,43 @@ class Cutter {
     } else if (std::hypot(h.x - b.x, h.y - b.y) < kCornerReach) {
       h = b;
     } else {
-      std::vector<std::pair<double, Vec2>>& onEdge = inserted_[best.ring][best.edge];
-      for (const auto& existing : onEdge) {
-        if (std::hypot(h.x - existing.second.x, h.y - existing.second.y) < kCornerReach) {
-          h = existing.second;
-        }
-      }
-      if (std::none_of(onEdge.begin(), onEdge.end(),
-                       [&](const auto& e) { return same(e.second, h); })) {
-        onEdge.emplace_back(best.s, h);
-      }
+      h = putOnto(best.onCut ? onCut_[best.edge] : inserted_[best.ring][best.edge], best.s, h);
     }
     if (!same(h, v)) {
       cuts_.emplace_back(v, h);
+      onCut_.emplace_back();
+    }
+  }
+
+  // The point already on the segment within reach of h, or h as a new one.
+  static Vec2 putOnto(std::vector<std::pair<double, Vec2>>& onSegment, double s, Vec2 h) {
+    for (const auto& existing : onSegment) {
+      if (std::hypot(h.x - existing.second.x, h.y - existing.second.y) < kCornerReach) {
+        return existing.second;
+      }
+    }
+    onSegment.emplace_back(s, h);
+    return h;
+  }
+
+  // A cut met by later cuts is split where they end on it.
+  void splitCuts(std::vector<std::pair<Vec2, Vec2>>& out) const {
+    for (std::size_t c = 0; c < cuts_.size(); ++c) {
+      std::vector<std::pair<double, Vec2>> onCut = onCut_[c];
+      std::sort(onCut.begin(), onCut.end(),
+                [](const auto& l, const auto& r) { return l.first < r.first; });
+      Vec2 from = cuts_[c].first;
+      for (const auto& p : onCut) {
+        out.emplace_back(from, p.second);
+        from = p.second;
+      }
+      out.emplace_back(from, cuts_[c].second);
     }
   }
 
   CutRings assemble() {
     CutRings out;
-    out.cuts = cuts_;
+    splitCuts(out.cuts);
     for (std::size_t k = 0; k < rings_.size(); ++k) {
       Ring ring;
       std::vector<Wall> walls;
@@ -173,6 +192,7 @@ class Cutter {
   const std::vector<const Ring*>& rings_;
   std::vector<std::vector<std::vector<std::pair<double, Vec2>>>> inserted_;
   std::vector<std::pair<Vec2, Vec2>> cuts_;
+  std::vector<std::vector<std::pair<double, Vec2>>> onCut_;  // later cuts' ends on each cut
 };
 
 }  // namespace

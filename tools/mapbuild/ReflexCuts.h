@@ -16,9 +16,10 @@ struct CutRings {
 
 // Cuts through the free space of a valid polygon (ring 0 its outline, the
 // others its holes): from each reflex corner, in ring order, along the
-// extension of the edge that arrives there, to the first ring edge it meets
-// (a far end closer than a micrometre to a corner is that corner). A cut
-// that would meet an earlier cut first is left out, so cuts never cross.
+// extension of the edge that arrives there, to the first ring edge or
+// earlier cut it meets (a far end closer than a micrometre to a corner is
+// that corner). Cuts never cross: one that meets an earlier cut ends on it,
+// and the earlier cut is split there.
 // Polygons whose edges times reflex corners exceed a bound get no cuts, so
 // that the work stays bounded.
 CutRings cutReflexCorners(const std::vector<const Ring*>& rings);

@@ -29,7 +29,7 @@ using test::rectangleRing;
 // Corners of pieces cut from these plans (corners of 90 degrees or more,
 // pillars clear of the walls) stay at or above this; rooms and pillars drawn
 // with right angles mostly come out as rectangles.
-constexpr double kLeastCornerDegrees = 30;
+constexpr double kLeastCornerDegrees = 45;
 
 ZUV::TimedAreaInfo build(const std::string& text, Connect connect = Connect::Shared,
                          double snap = 0.001) {
@@ -310,10 +310,34 @@ INSTANTIATE_TEST_SUITE_P(
                  Connect::Doors, 0}),
     [](const ::testing::TestParamInfo<PlanCase>& c) { return std::string(c.param.name); });
 
+// A comb: a corridor along the bottom with teeth rising from it, every
+// tooth's foot two reflex corners.
+std::string comb(int teeth) {
+  std::ostringstream ring;
+  ring << "[[[0, 0], [" << 2 * teeth << ", 0]";
+  for (int t = teeth - 1; t >= 0; --t) {
+    ring << ", [" << 2 * t + 1 << ", 1], [" << 2 * t + 1 << ", 5], [" << 2 * t << ", 5], [" << 2 * t
+         << ", 1]";
+  }
+  ring << ", [0, 0]]]";
+  return collection(polygonFeature(ring.str()));
+}
+
+// A hall with a grid of pillars.
+std::string pillarGrid(int side) {
+  std::string rings = "[" + rectangleRing(0, 0, 3 * side + 1, 3 * side + 1);
+  for (int i = 0; i < side; ++i) {
+    for (int j = 0; j < side; ++j) {
+      rings += ", " + rectangleRing(3 * i + 1, 3 * j + 1, 3 * i + 2, 3 * j + 2);
+    }
+  }
+  return collection(polygonFeature(rings + "]"));
+}
+
 // Every corner of every area turns by exactly a right angle or runs straight on.
 TEST(AreaMapBuilderTest, RightAngledRoomsAndPillarsBecomeRectangles) {
   for (const std::string& text :
-       {collection(kRoomWithPillar), roomRows(),
+       {collection(kRoomWithPillar), roomRows(), collection(kCorridorWithRooms), pillarGrid(6),
         collection(polygonFeature("[[[0, 0], [6, 0], [6, 2], [2, 2], [2, 8], [0, 8], [0, 0]]]"))}) {
     for (const Corner& c : cornersOfMap(build(text))) {
       EXPECT_TRUE(c.back.dot(c.ahead) == 0 || cross(c.back, c.ahead) == 0)
@@ -381,30 +405,6 @@ TEST(AreaMapBuilderTest, CornersWithinTheSnapToleranceMeet) {
   EXPECT_EQ(snapped.data[1].vertexes[0].x, 4.0);
   EXPECT_EQ(mapWarnings(snapped), std::vector<std::string>{});
   EXPECT_EQ(build(text, Connect::Shared, 0.0001).data[1].links.length(), 0u);
-}
-
-// A comb: a corridor along the bottom with teeth rising from it, every
-// tooth's foot two reflex corners.
-std::string comb(int teeth) {
-  std::ostringstream ring;
-  ring << "[[[0, 0], [" << 2 * teeth << ", 0]";
-  for (int t = teeth - 1; t >= 0; --t) {
-    ring << ", [" << 2 * t + 1 << ", 1], [" << 2 * t + 1 << ", 5], [" << 2 * t << ", 5], [" << 2 * t
-         << ", 1]";
-  }
-  ring << ", [0, 0]]]";
-  return collection(polygonFeature(ring.str()));
-}
-
-// A hall with a grid of pillars.
-std::string pillarGrid(int side) {
-  std::string rings = "[" + rectangleRing(0, 0, 3 * side + 1, 3 * side + 1);
-  for (int i = 0; i < side; ++i) {
-    for (int j = 0; j < side; ++j) {
-      rings += ", " + rectangleRing(3 * i + 1, 3 * j + 1, 3 * i + 2, 3 * j + 2);
-    }
-  }
-  return collection(polygonFeature(rings + "]"));
 }
 
 struct HardPlan {
