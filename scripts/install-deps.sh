@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcgal-dev
   clang libclang-rt-14-dev valgrind
-  python3 librsvg2-bin
+  python3 librsvg2-bin iproute2
   openssl libssl-dev
 )
 

@@ -1,6 +1,6 @@
 #include <coil/stringutil.h>
 
-#include <sstream>
+#include <cctype>
 
 #include "ManagerConfig.h"
 #include "OrbSetup.h"
@@ -8,6 +8,33 @@
 
 namespace RTC {
 namespace core {
+namespace {
+
+// corba.args split at blanks; a double-quoted run keeps its blanks and loses
+// its quotes, so that -ORBclientTransportRule "* ssl, tcp" passes one rule.
+std::vector<std::string> splitArguments(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  bool quoted = false;
+  for (const char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (!quoted && std::isspace(static_cast<unsigned char>(c))) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+}  // namespace
 
 std::vector<std::string> orbArguments(const coil::Properties& config) {
   // In TLS mode a host or port entry listens with TLS; only a full
@@ -15,8 +42,7 @@ std::vector<std::string> orbArguments(const coil::Properties& config) {
   const std::string transport = tlsRequested(config) ? "giop:ssl:" : "giop:tcp:";
   std::vector<std::string> args;
   bool endpointNamed = false;
-  std::istringstream words(config.getProperty("corba.args"));
-  for (std::string word; words >> word;) {
+  for (const std::string& word : splitArguments(config.getProperty("corba.args"))) {
     if (word == "-ORBendPoint" || word == "-ORBendpoint") endpointNamed = true;
     args.push_back(word);
   }

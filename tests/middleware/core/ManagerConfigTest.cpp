@@ -79,6 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         OrbCase{"CorbaArgsSplitAtBlanks",
                 {{"corba.args", " -ORBclientCallTimeOutPeriod 10000\t-ORBgiopMaxMsgSize 3145728 "}},
                 {"-ORBclientCallTimeOutPeriod", "10000", "-ORBgiopMaxMsgSize", "3145728"}},
+        OrbCase{"QuotedRunStaysOneArgument",
+                {{"corba.args", "-ORBclientTransportRule \"* ssl, tcp\" -ORBtraceLevel 0"}},
+                {"-ORBclientTransportRule", "* ssl, tcp", "-ORBtraceLevel", "0"}},
+        OrbCase{"EmptyQuotesAreAnEmptyArgument",
+                {{"corba.args", "-ORBsomething \"\""}},
+                {"-ORBsomething", ""}},
         OrbCase{"HostAndPort",
                 {{"corba.endpoints", "127.0.0.1:2810, :2811,myhost"}},
                 {"-ORBendPoint", "giop:tcp:127.0.0.1:2810", "-ORBendPoint", "giop:tcp::2811",
@@ -187,14 +193,15 @@ TEST_P(DataTypeStyleTest, OnlyTheTwoStylesAreAccepted) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, DataTypeStyleTest,
-    ::testing::Values(StyleCase{"Name", "name", true},
-                      StyleCase{"RepositoryId", "repository_id", true},
-                      StyleCase{"EmptyMeansName", "", true},
-                      StyleCase{"OtherCaseRefused", "Repository_Id", false},
-                      StyleCase{"UnknownRefused", "repoid", false}),
-    [](const ::testing::TestParamInfo<StyleCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, DataTypeStyleTest,
+                         ::testing::Values(StyleCase{"Name", "name", true},
+                                           StyleCase{"RepositoryId", "repository_id", true},
+                                           StyleCase{"EmptyMeansName", "", true},
+                                           StyleCase{"OtherCaseRefused", "Repository_Id", false},
+                                           StyleCase{"UnknownRefused", "repoid", false}),
+                         [](const ::testing::TestParamInfo<StyleCase>& test) {
+                           return std::string(test.param.name);
+                         });
 
 struct YesCase {
   const char* name;
