@@ -2,6 +2,8 @@
 
 #include <coil/stringutil.h>
 
+#include "common/InputLimits.h"
+
 namespace RTC {
 namespace core {
 namespace {
@@ -15,6 +17,7 @@ bool parseComponentArgs(const std::string& text, ComponentArgs& args, std::strin
   std::string id = text.substr(0, question);
   coil::eraseBothEndsBlank(id);
   if (question != std::string::npos) {
+    std::size_t settings = 0;
     for (const std::string& pair : coil::split(text.substr(question + 1), "&", true)) {
       const std::string::size_type equals = pair.find('=');
       std::string key = pair.substr(0, equals);
@@ -22,7 +25,17 @@ bool parseComponentArgs(const std::string& text, ComponentArgs& args, std::strin
       coil::eraseBothEndsBlank(key);
       coil::eraseBothEndsBlank(value);
       if (key.empty()) {
-        error = "\"" + pair + "\" is not key=value";
+        error = "\"" + detail::shortened(pair) + "\" is not key=value";
+        return false;
+      }
+      std::string problem = detail::keyProblem(key);
+      if (problem.empty())
+        problem =
+            detail::stringProblem("value of \"" + detail::shortened(key) + "\"", value.size());
+      if (problem.empty() && ++settings > detail::kMaxProperties)
+        problem = "more than " + std::to_string(detail::kMaxProperties) + " settings";
+      if (!problem.empty()) {
+        error = problem;
         return false;
       }
       args.settings.setProperty(key, value);
@@ -42,7 +55,7 @@ bool parseComponentArgs(const std::string& text, ComponentArgs& args, std::strin
       args.id.setProperty("language", fields[4]);
       args.id.setProperty("version", fields[5]);
     } else {
-      error = "\"" + id +
+      error = "\"" + detail::shortened(id) +
               "\" is neither RTC:vendor:category:id:version nor "
               "RTC:vendor:category:id:language:version";
       return false;
@@ -51,7 +64,7 @@ bool parseComponentArgs(const std::string& text, ComponentArgs& args, std::strin
     args.id.setProperty("implementation_id", id);
   }
   if (args.id.getProperty("implementation_id").empty()) {
-    error = "no implementation_id in \"" + text + "\"";
+    error = "no implementation_id in \"" + detail::shortened(text) + "\"";
     return false;
   }
   return true;

@@ -5,6 +5,7 @@
 #include "core/ComponentArgs.h"
 #include "core/NamingManager.h"
 #include "support/CaseName.h"
+#include "support/DottedKey.h"
 
 namespace {
 
@@ -55,6 +56,23 @@ TEST(ComponentArgsParseTest, SettingsFollowTheQuestionMark) {
   EXPECT_EQ(args.settings.getProperty("instance_name"), "named");
   EXPECT_EQ(args.settings.getProperty("exec_cxt.periodic.rate"), "5");
   EXPECT_NE(args.settings.findNode("flag"), nullptr);
+}
+
+TEST(ComponentArgsParseTest, SettingsBeyondTheBoundsAreRefused) {
+  std::string many = "Probe?";
+  for (int i = 0; i <= 10000; ++i) many += "p" + std::to_string(i) + "=1&";
+  const std::pair<std::string, std::string> cases[] = {
+      {"Probe?" + itinerix::test::dottedKey(65) + "=1",
+       "key \"" + itinerix::test::kShownDottedKey + "\" has 65 parts (at most 64)"},
+      {"Probe?v=" + std::string(2 << 20, 'v'),
+       "value of \"v\" has 2097152 bytes (at most 1048576)"},
+      {many, "more than 10000 settings"}};
+  for (const auto& c : cases) {
+    RTC::core::ComponentArgs args;
+    std::string error;
+    EXPECT_FALSE(RTC::core::parseComponentArgs(c.first, args, error));
+    EXPECT_EQ(error, c.second);
+  }
 }
 
 TEST(ComponentArgsParseTest, MalformedArgumentsAreRefused) {
