@@ -152,6 +152,18 @@ expect 0 "$itinerix: default.RobotVelocity = 0.6
 $itinerix: active set: default" "${R[@]}" set Itinerix0 RobotVelocity 0.6 --set default --activate default
 expect_speed 0.6 "after writing and activating the default set"
 expect 0 "$itinerix: Inactive" "${R[@]}" deactivate Itinerix0
+# A peer that cannot be told (frozen): the connection is gone on this side,
+# and that is what counts.
+kill -STOP "$server_pid"
+output=$(timeout 60 "$rtctl_bin" "${R[@]}" --timeout 30 disconnect Itinerix0:AreaInfoService 2>&1)
+got=$?
+kill -CONT "$server_pid"
+if [ "$got" -ne 0 ] || ! grep -qE '^disconnected [0-9a-f-]+ \(the peer could not be told\)$' <<<"$output"; then
+  echo "FAIL: disconnect from a frozen peer: status $got, output:"
+  sed 's/^/    /' <<<"$output"
+  failures=$((failures + 1))
+fi
+expect 0 "  AreaInfoService  CorbaPort  requires ZUV::AreaInfoService \"AreaInfoService\"  0 connections" "${R[@]}" show Itinerix0 ports
 expect 1 "rtctl: reset $path: PRECONDITION_NOT_MET (state Active)" "${R[@]}" reset $srv
 expect 0 "$path: Inactive" "${R[@]}" deactivate $srv
 expect 0 "$path is already Inactive" "${R[@]}" deactivate $srv
