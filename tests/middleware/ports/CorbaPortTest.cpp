@@ -167,6 +167,25 @@ TEST(CorbaPort, ShutdownReleasesTheConsumerAndHidesTheProvider) {
   EXPECT_TRUE(held->_non_existent());
 }
 
+// What the manager asks before it deletes a component: a call that outlived
+// the shutdown's wait (here a reference the POA would still hold for it)
+// keeps the port in use.
+TEST(CorbaPort, IsIdleOnlyOnceNoCallHoldsThePortOrItsProvider) {
+  ServicePair pair;
+  ASSERT_EQ(pair.connect(), RTC::RTC_OK);
+  pair.provider.activateInterfaces();
+  pair.provider.shutdownPort();
+  EXPECT_TRUE(pair.provider.isIdle());
+  pair.servant._add_ref();  // a call still running on the provider
+  EXPECT_FALSE(pair.provider.isIdle());
+  pair.servant._remove_ref();
+  EXPECT_TRUE(pair.provider.isIdle());
+  pair.provider._add_ref();  // a call still running on the port itself
+  EXPECT_FALSE(pair.provider.isIdle());
+  pair.provider._remove_ref();
+  EXPECT_TRUE(pair.provider.isIdle());
+}
+
 TEST(CorbaPort, AProfileThatListsAPortTwiceIsRefusedWithoutAChain) {
   ServicePair pair;
   RTC::PortService_ptr user = pair.user.getPortRef();

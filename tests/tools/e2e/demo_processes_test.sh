@@ -11,6 +11,15 @@ shift 2
 out=$(mktemp -d "${TMPDIR:-/tmp}/itinerix-e2e.XXXXXX")
 trap 'rm -rf "$out"' EXIT
 
+# --help prints the usage comment (with the synopsis) and no line of code.
+help=$(timeout 10 "$source_dir/scripts/demo.sh" --help)
+if ! grep -q '^  scripts/demo.sh \[' <<<"$help" || grep -qvE '^( .*|[A-Za-z(].*|)$' <<<"$help" ||
+  grep -qE '^(set|root|while) ' <<<"$help"; then
+  echo "FAIL: demo.sh --help printed:"
+  printf '%s\n' "$help"
+  exit 1
+fi
+
 # Bounded below CTest's own limit, with a signal the demo cleans up after.
 timeout --signal=TERM 90 "$source_dir/scripts/demo.sh" --no-build --build-dir "$build_dir" --out "$out" "$@"
 
