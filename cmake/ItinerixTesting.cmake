@@ -22,3 +22,12 @@ function(itinerix_add_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties})
 endfunction()
+
+# itinerix_test_environment(<test>...)
+# Tests added with add_test run the project's programs too: in a sanitizer
+# build they need the same leak suppressions as the GoogleTest cases.
+function(itinerix_test_environment)
+  if(ITINERIX_SANITIZE)
+    set_tests_properties(${ARGN} PROPERTIES ENVIRONMENT "${ITINERIX_SANITIZER_ENV}")
+  endif()
+endfunction()
