@@ -23,26 +23,6 @@ fi
 # Bounded below CTest's own limit, with a signal the demo cleans up after.
 timeout --signal=TERM 90 "$source_dir/scripts/demo.sh" --no-build --build-dir "$build_dir" --out "$out" "$@"
 
-python3 - "$out/published.jsonl" "$out/plan.json" <<'PY'
-import json
-import sys
-
-published = [json.loads(line) for line in open(sys.argv[1])]
-plan = json.load(open(sys.argv[2]))
-paths = [s["data"] for s in published if s["port"] == "path"]
-messages = [s["data"] for s in published if s["port"] == "message"]
-failures = []
-if plan["status"] != "Planned":
-    failures.append("itinerix-plan did not plan: %s" % plan["status"])
-if 3 in plan["route"]:
-    failures.append("the route crosses the crowded hall: %s" % plan["route"])
-if len(paths) != 1 or len(messages) != 1:
-    failures.append("expected one path and one status, got %d and %d" % (len(paths), len(messages)))
-elif paths[0] != plan["path"]:
-    failures.append("published path %s differs from itinerix-plan's %s" % (paths[0], plan["path"]))
-if messages and messages[0] != "Itinerix:SUCCESS":
-    failures.append("status %r" % messages[0])
-for failure in failures:
-    print("FAIL: " + failure)
-sys.exit(1 if failures else 0)
-PY
+# The hall (area 3) holds 200 persons: the route goes round it.
+python3 "$source_dir/tests/tools/support/published_matches_plan.py" "$out/published.jsonl" "$out/plan.json" \
+  --avoid-area 3

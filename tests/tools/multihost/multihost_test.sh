@@ -110,23 +110,6 @@ rtctl send-goal Itinerix0 44,12,0 >/dev/null || fail "send-goal"
 wait "$watch_pid" || fail "the watch ended without the path and the status"
 
 "$plan_bin" --map "$map" --start 2,12 --goal 44,12,0 --json >"$work/plan.json" 2>/dev/null
-python3 - "$work/published.jsonl" "$work/plan.json" <<'PY' || fail "the published path is not the offline one"
-import json
-import sys
-
-published = [json.loads(line) for line in open(sys.argv[1])]
-plan = json.load(open(sys.argv[2]))
-paths = [s["data"] for s in published if s["port"] == "path"]
-messages = [s["data"] for s in published if s["port"] == "message"]
-failures = []
-if len(paths) != 1 or len(messages) != 1:
-    failures.append("expected one path and one status, got %d and %d" % (len(paths), len(messages)))
-elif paths[0] != plan["path"]:
-    failures.append("published path %s differs from itinerix-plan's %s" % (paths[0], plan["path"]))
-if messages and messages[0] != "Itinerix:SUCCESS":
-    failures.append("status %r" % messages[0])
-for failure in failures:
-    print("FAIL: " + failure)
-sys.exit(1 if failures else 0)
-PY
+python3 "$source_dir/tests/tools/support/published_matches_plan.py" "$work/published.jsonl" "$work/plan.json" \
+  || fail "the published path is not the offline one"
 echo "PASS: path and status across four hosts equal the one-host plan"
