@@ -1,6 +1,7 @@
 #include "component/PlannerCache.h"
 
 #include <cstring>
+#include <memory>
 
 #include "component/AreasFromReply.h"
 
@@ -10,7 +11,7 @@ const RoutePlanner& PlannerCache::plannerFor(const ZUV::TimedAreaInfo& reply,
                                              double robotVelocity, double constB) {
   if (!fits(reply, robotVelocity, constB)) {
     m_planner.reset();
-    m_planner.reset(new RoutePlanner(areasFromReply(reply), robotVelocity, constB));
+    m_planner = std::make_unique<RoutePlanner>(areasFromReply(reply), robotVelocity, constB);
   }
   return *m_planner;
 }
