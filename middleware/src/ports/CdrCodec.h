@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/ExceptionText.h"
@@ -120,7 +121,7 @@ template <class T>
 std::string decodeCdr(const unsigned char* data, std::size_t length, ByteOrder order, T& out) {
   T value;
   std::string problem = decodeCdrInto(data, length, order, value);
-  if (problem.empty()) out = value;
+  if (problem.empty()) out = std::move(value);
   return problem;
 }
 

@@ -101,6 +101,8 @@ bool OutPortBase::writeEncoded(const Encoder& encode) {
       }
     } catch (const CORBA::SystemException& e) {
       RTC_ERROR(("the sample cannot be encoded: %s", RTC::detail::describe(e).c_str()));
+      // Half-written octets must not go to the next connector of this order.
+      sample.reset();
       statuses.push_back(DataPortStatus::PORT_ERROR);
       continue;
     }
