@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ManagerConfig.h"
+#include "TlsSettings.h"
 
 namespace RTC {
 namespace core {
@@ -99,7 +100,8 @@ RTM::ManagerProfile* ManagerServant::get_profile() {
 
 RTM::NVList* ManagerServant::get_configuration() {
   RTM::NVList_var list = new RTM::NVList;
-  NVUtil::copyFromProperties(list.inout(), m_manager.getConfig());
+  // The key's password is this process's alone, whoever asks.
+  NVUtil::copyFromProperties(list.inout(), core::withoutSecrets(m_manager.getConfig()));
   return list._retn();
 }
 

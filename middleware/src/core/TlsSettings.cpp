@@ -140,5 +140,13 @@ bool passwordOnCommandLine() {
   return false;
 }
 
+coil::Properties withoutSecrets(const coil::Properties& config) {
+  coil::Properties shown(config);
+  if (coil::Properties* ssl = shown.findNode("corba.ssl")) {
+    delete ssl->removeNode("key_file_password");
+  }
+  return shown;
+}
+
 }  // namespace core
 }  // namespace RTC

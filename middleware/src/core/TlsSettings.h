@@ -27,6 +27,9 @@ bool tlsRequested(const coil::Properties& config);
 // opening the private key, the key matching the certificate.
 TlsSettings readTlsSettings(const coil::Properties& config);
 
+// The configuration as others may read it: without corba.ssl.key_file_password.
+coil::Properties withoutSecrets(const coil::Properties& config);
+
 // Whether this process's own command line (what every local user reads in
 // /proc) holds corba.ssl.key_file_password.
 bool passwordOnCommandLine();

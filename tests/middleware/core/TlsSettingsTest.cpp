@@ -37,8 +37,9 @@ struct Files {
 };
 
 Files& files() {
-  static Files* shared = new Files;  // lives as long as the test binary
-  return *shared;
+  // Destroyed at exit, so that the keys made for the tests go with it.
+  static Files shared;
+  return shared;
 }
 
 coil::Properties goodSettings() {
@@ -135,6 +136,19 @@ TEST(TlsRequestedTest, AnyCorbaSslKeySwitchesTlsOn) {
   config.setProperty("corba.ssl.key_file", "k.pem");
   EXPECT_TRUE(RTC::core::tlsRequested(config));
   EXPECT_FALSE(RTC::core::readTlsSettings(coil::Properties()).enabled);
+}
+
+TEST(TlsSecretsTest, TheKeyPasswordIsLeftOutOfWhatOthersRead) {
+  coil::Properties config;
+  config.setProperty("corba.ssl.key_file", "k.pem");
+  config.setProperty("corba.ssl.key_file_password", "test-only password");
+  config.setProperty("naming.enable", "YES");
+  const coil::Properties shown = RTC::core::withoutSecrets(config);
+  EXPECT_EQ(shown.findNode("corba.ssl.key_file_password"), nullptr);
+  EXPECT_EQ(shown.getProperty("corba.ssl.key_file"), "k.pem");
+  EXPECT_EQ(shown.getProperty("naming.enable"), "YES");
+  // The process itself keeps it.
+  EXPECT_EQ(config.getProperty("corba.ssl.key_file_password"), "test-only password");
 }
 
 }  // namespace
