@@ -84,7 +84,9 @@ ChildProcess::ChildProcess(const ChildLaunch& launch) {
   const std::vector<char*> envp = pointersTo(environment);
   const LogFile log = openLog(launch.logFile);
   m_logReader = log.reader;
-  const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  // Read and written: it is also the child's standard input, so that no child
+  // reads the test's terminal or pipe.
+  const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
   const int outTarget = launch.captured == Captured::kError ? devNull : log.writer;
   const int errTarget = launch.captured == Captured::kOutput ? devNull : log.writer;
   const pid_t parent = ::getpid();
@@ -92,6 +94,7 @@ ChildProcess::ChildProcess(const ChildLaunch& launch) {
   if (m_pid == 0) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(127);
+    ::dup2(devNull, STDIN_FILENO);
     ::dup2(outTarget, STDOUT_FILENO);
     ::dup2(errTarget, STDERR_FILENO);
     ::execve(argv[0], argv.data(), envp.data());

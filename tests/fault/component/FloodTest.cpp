@@ -11,6 +11,7 @@
 
 #include "Figures.h"
 #include "Fixture.h"
+#include "support/StderrCapture.h"
 
 namespace itinerix::fault {
 namespace {
@@ -103,14 +104,9 @@ TEST_F(GoalFlood, SamplesPileUpBoundedWhileNothingPlansAndEveryPathIsWhole) {
   // A cycle that passed its service check before the disconnect may still
   // read and plan; two lines more come from a cycle that began after it.
   const auto unconnectedCycles = [&] {
-    const std::string log = m_itinerix->process().error();
-    std::size_t lines = 0;
-    for (std::size_t at = log.find(kNotConnected); at != std::string::npos;
-         at = log.find(kNotConnected, at + 1))
-      ++lines;
-    return lines;
+    return itinerix::test::occurrences(m_itinerix->process().error(), kNotConnected);
   };
-  const std::size_t linesBefore = unconnectedCycles();
+  const int linesBefore = unconnectedCycles();
   ASSERT_TRUE(eventually([&] { return unconnectedCycles() >= linesBefore + 2; }, Seconds(10)));
   m_peer->collect();
   const std::size_t plannedBefore = m_peer->paths().size();

@@ -9,20 +9,15 @@
 #include "Fixture.h"
 #include "support/CaseName.h"
 #include "support/DottedKey.h"
+#include "support/StderrCapture.h"
 
 namespace itinerix::fault {
 namespace {
 
 using itinerix::test::dottedKey;
 using itinerix::test::kShownDottedKey;
+using itinerix::test::occurrences;
 using itinerix::test::operator<<;
-
-std::size_t occurrences(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
 
 void addProperty(SDOPackage::NVList& list, const std::string& key, const std::string& value) {
   const CORBA::ULong length = list.length();
@@ -94,9 +89,9 @@ TEST_P(HostileProfile, IsRefusedAndTheComponentPlansOn) {
   EXPECT_EQ(connectorCount(goal), connectors);
   const std::string log = m_itinerix->process().error();
   // One line from each call: "notify_connect refused: ..." and "connect refused: ...".
-  EXPECT_EQ(occurrences(log, "notify_connect refused: " + GetParam().refusal), 1u)
+  EXPECT_EQ(occurrences(log, "notify_connect refused: " + GetParam().refusal), 1)
       << log.substr(0, 2000);
-  EXPECT_EQ(occurrences(log, "connect refused: " + GetParam().refusal), 2u);
+  EXPECT_EQ(occurrences(log, "connect refused: " + GetParam().refusal), 2);
   requestPlan(0.25);
   ASSERT_TRUE(m_peer->waitForMessages(1, Seconds(20))) << log.substr(0, 2000);
   EXPECT_EQ(m_peer->messages().back(), "Itinerix:SUCCESS");

@@ -74,7 +74,8 @@ wait_for() {
   done
   return 1
 }
-rtctl() { in_ns "$bot_ns" "$rtctl_bin" --ns "$ns_addr" "$@"; }
+# Every call bounded, so that a wait_for loop stays within its own limit.
+rtctl() { in_ns "$bot_ns" "$rtctl_bin" --ns "$ns_addr" --timeout 5 "$@"; }
 fail() { echo "FAIL: $*"; for f in "$work"/*.log; do echo "--- $f"; cat "$f"; done; exit 1; }
 
 mkdir -p "$work/names"
