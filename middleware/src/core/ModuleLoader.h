@@ -25,7 +25,9 @@ struct ModulePolicy {
 // allows paths; a URL is never fetched. initfunc defaults to the file's base
 // name (up to the first '.') followed by "Init", and must name a function of
 // the module itself. False with a reason when the name is refused or the
-// module or the function cannot be found; nothing of the module runs then.
+// module or the function cannot be found. A refused name is never opened;
+// a module that was opened has run its static constructors even when its
+// init function is then missing.
 bool loadModule(const std::string& fname, const std::string& initfunc, const ModulePolicy& policy,
                 Manager* manager, std::string& error);
 
