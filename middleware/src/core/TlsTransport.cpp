@@ -149,10 +149,13 @@ CORBA::Boolean refusePlainCalls(omni::omniInterceptors::clientOpenConnection_T::
   const std::string peer = info.peeraddress() != nullptr ? info.peeraddress() : "";
   const detail::HostPort called = detail::splitHostPort(peer);
   if (called.transport != kPlainPrefix) return true;
+  // Resolved before the lock: a slow resolver must not hold up the other
+  // threads that open connections.
+  const std::set<std::string> addresses = numericAddresses(called);
   NamingAddresses& naming = namingAddresses();
   {
     std::lock_guard<std::mutex> lock(naming.mutex);
-    for (const std::string& address : numericAddresses(called)) {
+    for (const std::string& address : addresses) {
       if (naming.allowed.count(address) != 0) return true;
     }
   }
@@ -193,13 +196,15 @@ void prepareTls(const TlsSettings& settings) {
 }
 
 void installTlsChecks(const std::string& nameServers) {
+  std::set<std::string> allowed;
+  for (const std::string& server : coil::split(nameServers, ",", true)) {
+    const std::set<std::string> addresses = numericAddresses(detail::splitHostPort(server));
+    allowed.insert(addresses.begin(), addresses.end());
+  }
   {
     NamingAddresses& naming = namingAddresses();
     std::lock_guard<std::mutex> lock(naming.mutex);
-    for (const std::string& server : coil::split(nameServers, ",", true)) {
-      for (const std::string& address : numericAddresses(detail::splitHostPort(server)))
-        naming.allowed.insert(address);
-    }
+    naming.allowed.insert(allowed.begin(), allowed.end());
   }
   omni::omniInterceptors* interceptors = omniORB::getInterceptors();
   interceptors->clientOpenConnection.add(refusePlainCalls);
