@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "option -o \"a: " + std::string(37, 'v') +
                                  "...\": value of \"a\" has 2097152 bytes (at most 1048576)"},
         CommandLineBoundCase{"TenThousandAndOneOverrides", tenThousandAndOneOverrides,
-                             "more than 10000 settings"}),
+                             "10001 settings (at most 10000)"}),
     itinerix::test::CaseName());
 
 struct FileBoundCase {
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileBoundCase{"ContinuedHugeValue", continuedHugeValue,
                                     " line 2: value of \"v\" has 2097152 bytes (at most 1048576)"},
                       FileBoundCase{"TenThousandAndOneEntries", tenThousandAndOneEntries,
-                                    " line 10001: more than 10000 entries"},
+                                    " line 10001: 10001 entries (at most 10000)"},
                       FileBoundCase{"SeventeenMebibytes", seventeenMebibytes,
                                     ": 17825792 bytes (at most 16777216)"}),
     itinerix::test::CaseName());
