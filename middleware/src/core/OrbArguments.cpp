@@ -4,7 +4,6 @@
 
 #include "ManagerConfig.h"
 #include "OrbSetup.h"
-#include "TlsSettings.h"
 
 namespace RTC {
 namespace core {
@@ -36,10 +35,10 @@ std::vector<std::string> splitArguments(const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> orbArguments(const coil::Properties& config) {
+std::vector<std::string> orbArguments(const coil::Properties& config, bool tls) {
   // In TLS mode a host or port entry listens with TLS; only a full
   // "giop:tcp:..." entry or an -ORBendPoint of corba.args opens plain TCP.
-  const std::string transport = tlsRequested(config) ? "giop:ssl:" : "giop:tcp:";
+  const std::string transport = tls ? "giop:ssl:" : "giop:tcp:";
   std::vector<std::string> args;
   bool endpointNamed = false;
   for (const std::string& word : splitArguments(config.getProperty("corba.args"))) {
@@ -74,7 +73,7 @@ std::vector<std::string> orbArguments(const coil::Properties& config) {
                    (colon == std::string::npos ? std::string("2810") : master.substr(colon + 1)));
   }
   // Without an endpoint the ORB would listen in plain TCP on every interface.
-  if (tlsRequested(config) && !endpointNamed) {
+  if (tls && !endpointNamed) {
     args.push_back("-ORBendPoint");
     args.push_back(transport + ":");
   }

@@ -6,6 +6,7 @@
 
 #include "core/ManagerConfig.h"
 #include "core/OrbSetup.h"
+#include "core/TlsSettings.h"
 #include "support/CaseName.h"
 #include "support/DottedKey.h"
 #include "support/TempDir.h"
@@ -69,7 +70,8 @@ class OrbArgumentsTest : public ::testing::TestWithParam<OrbCase> {};
 TEST_P(OrbArgumentsTest, FollowCorbaArgsAndEndpoints) {
   coil::Properties config = RTC::core::defaultConfig();
   for (const auto& setting : GetParam().config) config.setProperty(setting.first, setting.second);
-  EXPECT_EQ(RTC::core::orbArguments(config), GetParam().expected);
+  EXPECT_EQ(RTC::core::orbArguments(config, RTC::core::tlsRequested(config)),
+            GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
