@@ -4,6 +4,7 @@
 
 #include "ManagerConfig.h"
 #include "OrbSetup.h"
+#include "common/HostPort.h"
 
 namespace RTC {
 namespace core {
@@ -59,18 +60,16 @@ std::vector<std::string> orbArguments(const coil::Properties& config, bool tls) 
     if (endpoint.compare(0, 5, "giop:") == 0) {
       args.push_back(endpoint);
     } else {
-      args.push_back(transport +
-                     (endpoint.find(':') == std::string::npos ? endpoint + ":" : endpoint));
+      const detail::HostPort address = detail::splitHostPort(endpoint);
+      args.push_back(transport + detail::joinHostPort(address.host, address.port));
     }
   }
   // A master manager also listens where slaves and tools look for it.
   if (isYes(config.getProperty("manager.is_master"))) {
-    const std::string master = config.getProperty("corba.master_manager");
-    const std::string::size_type colon = master.rfind(':');
+    const std::string port = detail::splitHostPort(config.getProperty("corba.master_manager")).port;
     endpointNamed = true;
     args.push_back("-ORBendPoint");
-    args.push_back(transport + ":" +
-                   (colon == std::string::npos ? std::string("2810") : master.substr(colon + 1)));
+    args.push_back(transport + ":" + (port.empty() ? std::string("2810") : port));
   }
   // Without an endpoint the ORB would listen in plain TCP on every interface.
   if (tls && !endpointNamed) {
