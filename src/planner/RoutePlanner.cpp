@@ -97,7 +97,7 @@ SearchState RoutePlanner::seedSearch(Vec2 start, Vec2 goal) const {
       state.insertOpen(jj);
     }
   }
-  state.nodes[s].closed = true;
+  state.close(s);
   return state;
 }
 
@@ -108,11 +108,17 @@ void RoutePlanner::expand(SearchState& state, int cur, Vec2 goal,
     return;
   }
   const std::vector<int>& carriers = m_neighbours.carriers();
+  // The ref of the parent's id is the one whose carriers hold the parent:
+  // found in the same walk, without reading the parent's id.
+  const int parent = state.nodes[cur].parent;
+  const NeighbourRef* fromParent = nullptr;
   candidates.clear();
   for (const NeighbourRef* ref = m_neighbours.begin(cur); ref != m_neighbours.end(cur); ++ref) {
     for (std::uint32_t k = ref->carriersBegin; k != ref->carriersEnd; ++k) {
       const int j = carriers[k];
-      if (j != cur && !state.nodes[j].open && !state.nodes[j].closed) {
+      if (j == parent) {
+        fromParent = ref;
+      } else if (j != cur && !state.reached(j)) {
         candidates.push_back(Candidate{j, ref});
       }
     }
@@ -126,8 +132,6 @@ void RoutePlanner::expand(SearchState& state, int cur, Vec2 goal,
       std::swap(candidates[i], candidates[i - 1]);
     }
   }
-  const NeighbourRef* fromParent =
-      m_neighbours.find(cur, m_neighbours.idOf(state.nodes[cur].parent));
   const double costHere = state.nodes[cur].cost;
   for (const Candidate& candidate : candidates) {
     const NeighbourRef& towards = *candidate.ref;
