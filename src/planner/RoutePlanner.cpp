@@ -2,11 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "geometry/Line2.h"
 
 namespace itinerix {
+
+namespace {
+
+// Every cache line of [first, last).
+template <class T>
+void prefetchLines(const T* first, const T* last) {
+  const std::uintptr_t line = 64;
+  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(last);
+  for (std::uintptr_t at = reinterpret_cast<std::uintptr_t>(first) & ~(line - 1); at < end;
+       at += line) {
+    __builtin_prefetch(reinterpret_cast<const void*>(at));
+  }
+}
+
+}  // namespace
 
 RoutePlanner::RoutePlanner(std::vector<Area> areas, double robotVelocity, double constB)
     : m_robotVelocity(robotVelocity), m_constB(constB), m_areas(std::move(areas)) {
@@ -64,7 +80,7 @@ SearchState RoutePlanner::search(Vec2 start, Vec2 goal) const {
     if (next >= 0) {
       // Start loading what the next expansion reads while this one runs; the
       // indexes are far larger than the caches.
-      __builtin_prefetch(m_neighbours.begin(next));
+      prefetchLines(m_neighbours.begin(next), m_neighbours.end(next));
       __builtin_prefetch(&m_speeds[next]);
     }
     expand(state, cur, goal, candidates);
