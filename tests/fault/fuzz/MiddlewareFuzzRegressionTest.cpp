@@ -38,8 +38,6 @@ struct HostileInput {
   std::vector<std::uint8_t> (*bytes)();
 };
 
-void PrintTo(const HostileInput& input, std::ostream* os) { *os << input.name; }
-
 std::vector<ListEntry> one(ListEntry entry) { return {std::move(entry)}; }
 
 // Each at the bound and one past it; the entry point checks that exactly
