@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "GiopBufferSize.h"
 #include "RateText.h"
 #include "common/InputLimits.h"
 #include "common/PropertiesText.h"
@@ -31,6 +32,8 @@ const char* kDefaults[] = {"corba.nameservers",
                            "",
                            "corba.master_manager",
                            "localhost:2810",
+                           kGiopBufferSizeKey,
+                           kDefaultGiopBufferSize,
                            "corba.nameservice.replace_endpoint",
                            "NO",
                            "naming.enable",
