@@ -14,6 +14,7 @@
 
 #include "GiopBufferSize.h"
 #include "RateText.h"
+#include "common/HostPort.h"
 #include "common/InputLimits.h"
 #include "common/PropertiesText.h"
 #include "ports/DataTypeName.h"
@@ -353,23 +354,17 @@ bool loadConfig(const CommandLine& commandLine, coil::Properties& config, std::s
 }
 
 std::string endpointsWithPort(const std::string& endpoints, const std::string& port) {
-  static const std::string kTcp = "giop:tcp:";
   std::vector<std::string> result;
   bool anyTcp = false;
   for (const std::string& endpoint : coil::split(endpoints, ",", true)) {
-    const bool full = endpoint.compare(0, kTcp.size(), kTcp) == 0;
-    if (endpoint == "all" || (!full && endpoint.compare(0, 5, "giop:") == 0)) {
+    const detail::HostPort address = detail::splitHostPort(endpoint);
+    const bool plainTcp = address.transport.empty() ? endpoint.compare(0, 5, "giop:") != 0
+                                                    : address.transport == "giop:tcp:";
+    if (endpoint == "all" || !plainTcp) {
       result.push_back(endpoint);  // not a plain TCP address
       continue;
     }
-    const std::string address = full ? endpoint.substr(kTcp.size()) : endpoint;
-    // An IPv6 host is bracketed: its colons are no port separator.
-    const std::string::size_type bracket = address.rfind(']');
-    const std::string::size_type colon = address.rfind(':');
-    const bool hasPort =
-        colon != std::string::npos && (bracket == std::string::npos || colon > bracket);
-    const std::string host = hasPort ? address.substr(0, colon) : address;
-    result.push_back((full ? kTcp : "") + host + ":" + port);
+    result.push_back(address.transport + detail::joinHostPort(address.host, port));
     anyTcp = true;
   }
   if (!anyTcp) result.insert(result.begin(), ":" + port);

@@ -140,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         PortCase{"FullTcpAddress", "giop:tcp:127.0.0.1:5000", "giop:tcp:127.0.0.1:2810"},
         PortCase{"BracketedIpv6", "[::1]", "[::1]:2810"},
         PortCase{"BracketedIpv6AndPort", "[::1]:5000", "[::1]:2810"},
+        PortCase{"BareIpv6", "::1", "[::1]:2810"},
+        PortCase{"FullTcpIpv6Address", "giop:tcp:[::1]:5000", "giop:tcp:[::1]:2810"},
+        PortCase{"FullTcpAddressOfAnyHost", "giop:tcp::5000", "giop:tcp::2810"},
+        PortCase{"TlsAddressKept", "giop:ssl:127.0.0.1:5000", ":2810,giop:ssl:127.0.0.1:5000"},
         PortCase{"OtherTransportsKept", "giop:unix:/tmp/x,all", ":2810,giop:unix:/tmp/x,all"}),
     itinerix::test::CaseName());
 
