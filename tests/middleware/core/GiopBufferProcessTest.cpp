@@ -36,16 +36,16 @@ TEST_P(GiopBufferProcessTest, HostUsesTheSizeAndExchangesLargeMessages) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, GiopBufferProcessTest,
-    ::testing::Values(
-        BufferCase{"LayerDefault", {}, "GIOP buffers of 65536 octets"},
-        BufferCase{
-            "OmniOrbsOwn", {"-o", "corba.giop_buffer_size: 8192"}, "GIOP buffers of 8192 octets"},
-        BufferCase{"NoPowerOfTwo",
-                   {"-o", "corba.giop_buffer_size: 8200"},
-                   "GIOP buffers of 8200 octets"},
-        BufferCase{"Largest",
-                   {"-o", "corba.giop_buffer_size: 16777216"},
-                   "GIOP buffers of 16777216 octets"}),
+    ::testing::Values(BufferCase{"LayerDefault", {}, "GIOP buffers of 65536 octets"},
+                      BufferCase{"OmniOrbsOwn",
+                                 {"-o", "corba.giop_buffer_size: 8192"},
+                                 "GIOP buffers of 8192 octets"},
+                      BufferCase{"NoPowerOfTwo",
+                                 {"-o", "corba.giop_buffer_size: 8200"},
+                                 "GIOP buffers of 8200 octets"},
+                      BufferCase{"Largest",
+                                 {"-o", "corba.giop_buffer_size: 16777216"},
+                                 "GIOP buffers of 16777216 octets"}),
     itinerix::test::CaseName());
 
 }  // namespace
