@@ -103,13 +103,6 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-// "" when the entry is within the bounds, else why not.
-std::string entryProblem(const std::string& key, const std::string& value) {
-  const std::string problem = detail::keyProblem(key);
-  if (!problem.empty()) return problem;
-  return detail::stringProblem("value of \"" + detail::shortened(key) + "\"", value.size());
-}
-
 // "key:value" or "key: value"; the first ':' separates.
 bool parseSetting(const std::string& text, std::pair<std::string, std::string>& setting,
                   std::string& error) {
@@ -127,7 +120,7 @@ bool parseSetting(const std::string& text, std::pair<std::string, std::string>& 
     error += "expected \"key: value\"";
     return false;
   }
-  const std::string problem = entryProblem(key, value);
+  const std::string problem = detail::entryProblem(key, value.size());
   if (!problem.empty()) {
     error += problem;
     return false;
@@ -143,9 +136,9 @@ bool readEntries(std::istream& in, const std::string& path,
   coil::detail::TextEntry entry;
   while (reader.next(entry)) {
     if (entry.key.empty()) continue;
-    std::string problem = entryProblem(entry.key, entry.value);
-    if (problem.empty() && entries.size() == detail::kMaxProperties)
-      problem = "more than " + std::to_string(detail::kMaxProperties) + " entries";
+    std::string problem = detail::entryProblem(entry.key, entry.value.size());
+    if (problem.empty())
+      problem = detail::countProblem("entries", entries.size() + 1, detail::kMaxProperties);
     if (!problem.empty()) {
       error = "\"" + path + "\" line " + std::to_string(entry.line) + ": " + problem;
       return false;
@@ -201,10 +194,9 @@ bool parseCommandLine(int argc, char** argv, CommandLine& commandLine, std::stri
       case 'o': {
         std::pair<std::string, std::string> setting;
         if (!parseSetting(value, setting, error)) return false;
-        if (commandLine.overrides.size() == detail::kMaxProperties) {
-          error = "more than " + std::to_string(detail::kMaxProperties) + " settings";
-          return false;
-        }
+        error = detail::countProblem("settings", commandLine.overrides.size() + 1,
+                                     detail::kMaxProperties);
+        if (!error.empty()) return false;
         commandLine.overrides.push_back(setting);
         break;
       }
