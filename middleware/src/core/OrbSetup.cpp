@@ -30,7 +30,7 @@ Orb startOrb(const std::string& program, const coil::Properties& config) {
     quietenUnusedTls(config.getProperty("corba.args"));
   }
   std::vector<std::string> storage{program};
-  for (const std::string& arg : orbArguments(config)) storage.push_back(arg);
+  for (const std::string& arg : orbArguments(config, tls.enabled)) storage.push_back(arg);
   std::vector<char*> argv;
   for (std::string& arg : storage) argv.push_back(&arg[0]);
   argv.push_back(nullptr);

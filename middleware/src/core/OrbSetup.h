@@ -16,8 +16,9 @@ namespace core {
 // entry of corba.endpoints (or the older corba.endpoint): "host:port",
 // ":port", "host" or a full "giop:..." address; "all" publishes every
 // interface. A master manager (manager.is_master) adds the port of
-// corba.master_manager.
-std::vector<std::string> orbArguments(const coil::Properties& config);
+// corba.master_manager. tls: the process runs in TLS mode
+// (TlsSettings::enabled), where these entries listen with TLS.
+std::vector<std::string> orbArguments(const coil::Properties& config, bool tls);
 
 struct Orb {
   CORBA::ORB_var orb;

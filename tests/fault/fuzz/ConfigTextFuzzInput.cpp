@@ -1,5 +1,6 @@
 #include "ConfigTextFuzzInput.h"
 
+#include <algorithm>
 #include <sstream>
 #include <unordered_map>
 
@@ -75,6 +76,15 @@ void runCommandLine(Violations& v, const std::string& text) {
     v.expect(valueOf(config, setting.first) == setting.second, "a setting does not read back");
 }
 
+// Sized once before it is filled: GCC's -Warray-bounds misreads an insert
+// behind a one-octet vector at -O3.
+std::vector<std::uint8_t> withMode(std::uint8_t mode, const std::string& text) {
+  std::vector<std::uint8_t> input(text.size() + 1);
+  input[0] = mode;
+  std::copy(text.begin(), text.end(), input.begin() + 1);
+  return input;
+}
+
 }  // namespace
 
 std::vector<std::string> runConfigTextInput(const std::uint8_t* data, std::size_t size) {
@@ -90,18 +100,16 @@ std::vector<std::string> runConfigTextInput(const std::uint8_t* data, std::size_
 }
 
 std::vector<std::uint8_t> configTextInput(const std::string& text) {
-  std::vector<std::uint8_t> input{0};
-  input.insert(input.end(), text.begin(), text.end());
-  return input;
+  return withMode(0, text);
 }
 
 std::vector<std::uint8_t> commandLineInput(const std::vector<std::string>& args) {
-  std::vector<std::uint8_t> input{1};
+  std::string text;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (i > 0) input.push_back(0);
-    input.insert(input.end(), args[i].begin(), args[i].end());
+    if (i > 0) text += '\0';
+    text += args[i];
   }
-  return input;
+  return withMode(1, text);
 }
 
 std::vector<NamedInput> configTextSeeds() {
