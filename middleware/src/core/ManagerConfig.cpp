@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "GiopBufferSize.h"
 #include "RateText.h"
 #include "common/HostPort.h"
 #include "common/InputLimits.h"
@@ -32,6 +33,8 @@ const char* kDefaults[] = {"corba.nameservers",
                            "",
                            "corba.master_manager",
                            "localhost:2810",
+                           kGiopBufferSizeKey,
+                           kDefaultGiopBufferSize,
                            "corba.nameservice.replace_endpoint",
                            "NO",
                            "naming.enable",

@@ -27,7 +27,8 @@ struct Orb {
 };
 
 // Starts the ORB from config and publishes it to the layer (detail::setOrb).
-// Arguments the ORB does not take are logged and ignored. A failed
+// Its GIOP buffers hold corba.giop_buffer_size octets. Arguments the ORB does
+// not take are logged and ignored. A bad buffer size or a failed
 // initialisation ends the process with one line naming the settings.
 Orb startOrb(const std::string& program, const coil::Properties& config);
 
