@@ -28,7 +28,8 @@
 
 #include "BenchMaps.h"
 #include "LatencyStats.h"
-#include "component/AreasFromReply.h"
+#include "component/AreaReplyReader.h"
+#include "component/PlannerCache.h"
 #include "path/BordersOfRoute.h"
 #include "path/BuildPath.h"
 #include "path/DropStraightWaypoints.h"
@@ -56,11 +57,11 @@ struct SizeRun {
 
 // Medians of the stages of one cycle, in milliseconds.
 struct Stages {
-  double compare = 0;  // the reply against the kept planner's areas
-  double convert = 0;
-  double index = 0;
+  double read = 0;    // getAreaInfo read against the kept planner's areas, unchanged
   double search = 0;
   double path = 0;
+  double convert = 0;  // the reply read from its encoding into areas, nothing kept
+  double index = 0;
 };
 
 struct SizeResult {
@@ -94,23 +95,32 @@ double medianMilliseconds(int runs, const std::function<void()>& stage) {
   return e2e::summarise(times).median;
 }
 
-// The cycle's stages as the component runs them, on the reply it fetches.
-Stages timeStages(const ZUV::TimedAreaInfo& reply, Vec2 start, Vec2 goal, int runs) {
+// The cycle's stages as the component runs them, on the map the server
+// sends: the reply read against the kept planner (the map unchanged), the
+// search and the path; and what a changed map costs instead of the read.
+Stages timeStages(ZUV::AreaInfoService_ptr service, const ZUV::TimedAreaInfo& map, Vec2 start,
+                  Vec2 goal, int runs) {
   Stages stages;
+  cdrMemoryStream encoded;
+  map >>= encoded;
+  AreaReplyReader reader;
   std::vector<Area> areas;
-  stages.convert = medianMilliseconds(runs, [&] { areas = areasFromReply(reply); });
-  std::unique_ptr<RoutePlanner> planner;
+  stages.convert = medianMilliseconds(runs, [&] {
+    PlannerCache none;
+    encoded.rewindInputPtr();
+    if (!reader.read(encoded, none, areas)) throw std::runtime_error("no areas were read");
+  });
+  PlannerCache cache;
   stages.index = medianMilliseconds(runs, [&] {
-    planner.reset();
-    planner.reset(new RoutePlanner(areasFromReply(reply), bench::kVelocity, bench::kConstB));
+    cache.replace(areas, bench::kVelocity, bench::kConstB);
   });
-  // The conversion inside the index stage is taken out again.
-  stages.index = std::max(0.0, stages.index - stages.convert);
-  stages.compare = medianMilliseconds(runs, [&] {
-    if (!convertsTo(reply, planner->areas())) throw std::runtime_error("the map differs");
+  stages.read = medianMilliseconds(runs, [&] {
+    std::vector<Area> changed;
+    if (reader.fetch(service, cache, changed)) throw std::runtime_error("the map differs");
   });
+  const RoutePlanner& planner = cache.keptFor(bench::kVelocity, bench::kConstB);
   std::vector<Area> route;
-  stages.search = medianMilliseconds(runs, [&] { route = planner->searchRoute(start, goal); });
+  stages.search = medianMilliseconds(runs, [&] { route = planner.searchRoute(start, goal); });
   stages.path = medianMilliseconds(runs, [&] {
     const std::vector<Vec2> waypoints = dropStraightWaypoints(
         placeWaypoints(bordersOfRoute(route), start, goal, bench::kSafetyRadius));
@@ -211,7 +221,7 @@ SizeResult runSize(RTC::Manager& manager, const SizeRun& run, const Transport& t
       throw std::runtime_error("the served map differs");
   }
   result.fetch = e2e::summarise(fetch);
-  result.stages = timeStages(map, start, goal, std::min(run.samples, 10));
+  result.stages = timeStages(service.in(), map, start, goal, std::min(run.samples, 10));
   return result;
 }
 
@@ -271,21 +281,20 @@ int main(int argc, char** argv) {
                 << ms(r.fetch.median) << " | " << ms(r.fetch.p90) << " | " << r.pathPoses << " | "
                 << static_cast<long>(r.faultsPerCycle + 0.5) << " |" << std::endl;
     }
-    std::cout << "\nStages of one cycle (medians; fetch is getAreaInfo alone, the others are "
-                 "run in this process on the same reply). The map is the same in every cycle, "
-                 "so the component compares it with its kept planner's areas instead of "
-                 "converting and indexing it (those two are paid when the map changes); the "
-                 "rest is the end-to-end median less the stages before it:\n\n"
-                 "| areas | fetch | compare | search | path | publish and the rest | convert | "
-                 "index |\n|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    std::cout << "\nStages of one cycle (medians, run in this process on the served map). "
+                 "The map is the same in every cycle, so the component reads the reply "
+                 "against its kept planner's areas (read) and plans on that planner; a changed "
+                 "map costs convert and index instead of read. The rest is the end-to-end "
+                 "median less read, search and path:\n\n"
+                 "| areas | read | search | path | publish and the rest | convert | index |\n"
+                 "|---:|---:|---:|---:|---:|---:|---:|\n";
     for (std::size_t i = 0; i < runs.size(); ++i) {
       const SizeResult& r = results[i];
       const Stages& st = r.stages;
-      const double rest = r.endToEnd.median - r.fetch.median - st.compare - st.search - st.path;
-      std::cout << "| " << runs[i].areas << " | " << ms(r.fetch.median) << " | "
-                << ms(st.compare) << " | " << ms(st.search) << " | " << ms(st.path) << " | "
-                << ms(rest) << " | " << ms(st.convert) << " | " << ms(st.index) << " |"
-                << std::endl;
+      const double rest = r.endToEnd.median - st.read - st.search - st.path;
+      std::cout << "| " << runs[i].areas << " | " << ms(st.read) << " | " << ms(st.search)
+                << " | " << ms(st.path) << " | " << ms(rest) << " | " << ms(st.convert) << " | "
+                << ms(st.index) << " |" << std::endl;
     }
     manager.shutdown();
   } catch (const std::exception& e) {

@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "BenchMaps.h"
-#include "component/AreasFromReply.h"
+#include "component/AreaReplyReader.h"
 #include "component/PlannerCache.h"
 #include "path/PlanRoute.h"
 #include "planner/RoutePlanner.h"
@@ -67,45 +68,42 @@ int main(int argc, char** argv) {
     replyBytes = g_live.load() - before;
   }
 
-  // One cycle as the component runs it: the fetched reply lives until it is
-  // converted, then the planner and the branch run on the areas alone.
-  before = resetPeak();
-  std::size_t waypoints = 0;
-  {
-    std::vector<Area> areas;
-    {
-      const ZUV::TimedAreaInfo fetched = reply;
-      areas = areasFromReply(fetched);
-    }
-    const RoutePlanner planner(std::move(areas), bench::kVelocity, bench::kConstB);
-    const PlanResult result =
-        planRoute(planner, start, goal, 0, bench::kSafetyRadius, bench::kVelocity);
-    waypoints = result.waypoints.size();
-  }
-  const long long peakBytes = g_peak.load() - before;
-  std::printf("areas %d  reply %.1f MB  cycle peak %.1f MB  ratio %.2f  waypoints %zu\n", areaCount,
-              replyBytes / 1e6, peakBytes / 1e6,
-              static_cast<double>(peakBytes) / static_cast<double>(replyBytes), waypoints);
+  // Cycles as the component runs them: each reply is read straight from its
+  // encoding against the kept planner's areas. A cycle that is sent the same
+  // map holds the planner and one record; one that is sent a changed map
+  // moves the equal areas over, releases the planner and builds the rest.
+  cdrMemoryStream encoded;
+  reply >>= encoded;
+  ZUV::TimedAreaInfo changed = reply;
+  changed.data[changed.data.length() / 2].population += 1;
+  cdrMemoryStream encodedChanged;
+  changed >>= encodedChanged;
 
-  // The component keeps its planner between cycles: a cycle that is sent
-  // the same map holds that planner and the new reply at once.
   const long long base = g_live.load();
+  AreaReplyReader reader;
   PlannerCache cache;
-  {
-    const ZUV::TimedAreaInfo fetched = reply;
-    cache.plannerFor(fetched, bench::kVelocity, bench::kConstB);
-  }
-  resetPeak();
-  {
-    const ZUV::TimedAreaInfo fetched = reply;
-    const RoutePlanner& planner = cache.plannerFor(fetched, bench::kVelocity, bench::kConstB);
+  std::size_t waypoints = 0;
+  const auto cycle = [&](cdrMemoryStream& body) {
+    resetPeak();
+    body.rewindInputPtr();
+    std::vector<Area> areas;
+    const RoutePlanner& planner =
+        reader.read(body, cache, areas)
+            ? cache.replace(std::move(areas), bench::kVelocity, bench::kConstB)
+            : cache.keptFor(bench::kVelocity, bench::kConstB);
     const PlanResult result =
         planRoute(planner, start, goal, 0, bench::kSafetyRadius, bench::kVelocity);
     waypoints = result.waypoints.size();
-  }
-  const long long samePeak = g_peak.load() - base;
-  std::printf("same map again, planner kept: cycle peak %.1f MB  ratio %.2f  waypoints %zu\n",
-              samePeak / 1e6, static_cast<double>(samePeak) / static_cast<double>(replyBytes),
-              waypoints);
+    return g_peak.load() - base;
+  };
+  std::printf("areas %d  reply %.1f MB encoded, %.1f MB as a TimedAreaInfo\n", areaCount,
+              encoded.bufSize() / 1e6, replyBytes / 1e6);
+  const auto print = [&](const char* what, long long peak) {
+    std::printf("%-24s cycle peak %5.1f MB  %.2f x encoded reply  waypoints %zu\n", what,
+                peak / 1e6, static_cast<double>(peak) / encoded.bufSize(), waypoints);
+  };
+  print("first map:", cycle(encoded));
+  print("same map again:", cycle(encoded));
+  print("one population changed:", cycle(encodedChanged));
   return 0;
 }

@@ -20,7 +20,33 @@ bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool samePoint(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
 
-bool sameArea(const ZUV::AreaInfo& record, const Area& area) {
+}  // namespace
+
+Area areaFromRecord(const ZUV::AreaInfo& record) {
+  std::vector<Vec2> vertices;
+  vertices.reserve(record.vertexes.length());
+  for (CORBA::ULong j = 0; j < record.vertexes.length(); ++j) {
+    vertices.push_back(pointOf(record.vertexes[j]));
+  }
+  Area area(record.id, std::move(vertices));
+  area.population = record.population;
+  area.reserveBorders(record.links.length());
+  for (CORBA::ULong k = 0; k < record.links.length(); ++k) {
+    area.addBorder(record.links[k].id, borderOf(record.links[k]));
+  }
+  return area;
+}
+
+std::vector<Area> areasFromReply(const ZUV::TimedAreaInfo& reply) {
+  std::vector<Area> areas;
+  areas.reserve(reply.data.length());
+  for (CORBA::ULong i = 0; i < reply.data.length(); ++i) {
+    areas.push_back(areaFromRecord(reply.data[i]));
+  }
+  return areas;
+}
+
+bool convertsTo(const ZUV::AreaInfo& record, const Area& area) {
   if (record.id != area.getId() || record.population != area.population ||
       record.vertexes.length() != area.vertices.size() ||
       record.links.length() != area.borders().size()) {
@@ -36,38 +62,6 @@ bool sameArea(const ZUV::AreaInfo& record, const Area& area) {
         !samePoint(line.direction, border.border.direction)) {
       return false;
     }
-  }
-  return true;
-}
-
-}  // namespace
-
-std::vector<Area> areasFromReply(const ZUV::TimedAreaInfo& reply) {
-  std::vector<Area> areas;
-  areas.reserve(reply.data.length());
-  for (CORBA::ULong i = 0; i < reply.data.length(); ++i) {
-    const ZUV::AreaInfo& record = reply.data[i];
-    std::vector<Vec2> vertices;
-    vertices.reserve(record.vertexes.length());
-    for (CORBA::ULong j = 0; j < record.vertexes.length(); ++j) {
-      vertices.push_back(pointOf(record.vertexes[j]));
-    }
-    // Built in place: the vertex list and the area are moved, never copied.
-    areas.emplace_back(record.id, std::move(vertices));
-    Area& area = areas.back();
-    area.population = record.population;
-    area.reserveBorders(record.links.length());
-    for (CORBA::ULong k = 0; k < record.links.length(); ++k) {
-      area.addBorder(record.links[k].id, borderOf(record.links[k]));
-    }
-  }
-  return areas;
-}
-
-bool convertsTo(const ZUV::TimedAreaInfo& reply, const std::vector<Area>& areas) {
-  if (reply.data.length() != areas.size()) return false;
-  for (CORBA::ULong i = 0; i < reply.data.length(); ++i) {
-    if (!sameArea(reply.data[i], areas[i])) return false;
   }
   return true;
 }

@@ -8,15 +8,18 @@
 
 namespace itinerix {
 
-// One Area per record of reply.data, in reply order: the record's id and
-// vertices (no closing vertex added), its population, and one border per
-// link in link order (base p1, direction p2 - p1). Nothing is validated or
-// reordered; reply.tm is not read. The result refers to nothing in the reply.
+// The Area of one record: its id and vertices (no closing vertex added), its
+// population, and one border per link in link order (base p1, direction
+// p2 - p1). Nothing is validated or reordered. The result refers to nothing
+// in the record.
+Area areaFromRecord(const ZUV::AreaInfo& record);
+
+// One Area per record of reply.data, in reply order; reply.tm is not read.
 std::vector<Area> areasFromReply(const ZUV::TimedAreaInfo& reply);
 
-// Whether areasFromReply(reply) would give areas equal to these bit for bit
-// (ids, populations, vertices, borders), without building them.
-bool convertsTo(const ZUV::TimedAreaInfo& reply, const std::vector<Area>& areas);
+// Whether areaFromRecord(record) would give an area equal to this one bit
+// for bit (id, population, vertices, borders), without building it.
+bool convertsTo(const ZUV::AreaInfo& record, const Area& area);
 
 }  // namespace itinerix
 

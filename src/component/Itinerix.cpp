@@ -1,6 +1,8 @@
 #include "component/Itinerix.h"
 
 #include <iostream>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "component/MillisecondTick.h"
@@ -161,12 +163,13 @@ bool Itinerix::isServiceAvailable() {
 }
 
 const RoutePlanner& Itinerix::currentPlanner() {
-  if (!isServiceAvailable()) {
-    return m_planners.plannerFor(ZUV::TimedAreaInfo(), m_RobotVelocity, m_ConstB);
-  }
-  // The reply is ours until the planner for it is ready, on every way out.
-  const ZUV::TimedAreaInfo_var reply = m_AreaInfoService->getAreaInfo();
-  return m_planners.plannerFor(reply.in(), m_RobotVelocity, m_ConstB);
+  // Without a service the map is empty.
+  std::vector<Area> areas;
+  const bool changed = isServiceAvailable()
+                           ? m_replyReader.fetch(m_AreaInfoService._ptr(), m_planners, areas)
+                           : !m_planners.areas().empty();
+  return changed ? m_planners.replace(std::move(areas), m_RobotVelocity, m_ConstB)
+                 : m_planners.keptFor(m_RobotVelocity, m_ConstB);
 }
 
 void Itinerix::publishEmptyPath() {

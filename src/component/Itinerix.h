@@ -17,6 +17,7 @@
 
 #include <vector>
 
+#include "component/AreaReplyReader.h"
 #include "component/PlannerCache.h"
 #include "geometry/Vec2.h"
 #include "planner/Area.h"
@@ -76,6 +77,7 @@ class Itinerix : public RTC::DataFlowComponentBase {
   RTC::OutPort<RTC::TimedString> m_messageOut;
   RTC::CorbaPort m_AreaInfoServicePort;
   RTC::CorbaConsumer<ZUV::AreaInfoService> m_AreaInfoService;
+  AreaReplyReader m_replyReader;
   PlannerCache m_planners;
   bool m_startMissing;
   bool m_goalMissing;

@@ -2,25 +2,29 @@
 #define ITINERIX_COMPONENT_PLANNERCACHE_H
 
 #include <memory>
+#include <vector>
 
-#include "ZUV.hh"
+#include "planner/Area.h"
 #include "planner/RoutePlanner.h"
 
 namespace itinerix {
 
-// The planner of the last cycle, kept with its areas and index: a reply that
-// converts to exactly the same areas (bit for bit) under the same parameters
-// reuses it instead of converting and indexing the map again, which costs
-// far more than the comparison. Whatever differs builds a new planner, with
-// the old one released first.
+// The planner of the last cycle, kept with its areas and index, so that a
+// map served again unchanged under the same parameters (bit for bit) is
+// neither converted nor indexed again.
 class PlannerCache {
  public:
-  const RoutePlanner& plannerFor(const ZUV::TimedAreaInfo& reply, double robotVelocity,
-                                 double constB);
+  // The kept planner's areas; none before the first planner.
+  const std::vector<Area>& areas() const;
+  // The kept planner when it was built with these parameters, else a new
+  // one over its areas (the first one over none).
+  const RoutePlanner& keptFor(double robotVelocity, double constB);
+  // The kept planner's areas, the planner itself released (none kept after).
+  std::vector<Area> release();
+  // A new planner over these areas, the kept one released first.
+  const RoutePlanner& replace(std::vector<Area> areas, double robotVelocity, double constB);
 
  private:
-  bool fits(const ZUV::TimedAreaInfo& reply, double robotVelocity, double constB) const;
-
   std::unique_ptr<RoutePlanner> m_planner;
 };
 

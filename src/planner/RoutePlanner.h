@@ -2,6 +2,7 @@
 #define ITINERIX_PLANNER_ROUTEPLANNER_H
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "geometry/Vec2.h"
@@ -39,6 +40,8 @@ class RoutePlanner {
   SearchState search(Vec2 start, Vec2 goal) const;
 
   const std::vector<Area>& areas() const { return m_areas; }
+  // Gives the areas up; the planner is to be destroyed after.
+  std::vector<Area> releaseAreas() && { return std::move(m_areas); }
   double robotVelocity() const { return m_robotVelocity; }
   double constB() const { return m_constB; }
 

@@ -1,46 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "component/AreasFromReply.h"
-#include "component/PlannerCache.h"
-#include "support/CaseName.h"
+#include "ReplyRecords.h"
 
 namespace itinerix {
 namespace {
 
-void addVertex(ZUV::AreaInfo& info, double x, double y) {
-  const CORBA::ULong n = info.vertexes.length();
-  info.vertexes.length(n + 1);
-  info.vertexes[n].x = x;
-  info.vertexes[n].y = y;
-}
-
-void addLink(ZUV::AreaInfo& info, CORBA::Long id, double x1, double y1, double x2, double y2) {
-  const CORBA::ULong n = info.links.length();
-  info.links.length(n + 1);
-  info.links[n].id = id;
-  info.links[n].boder.p1.x = x1;
-  info.links[n].boder.p1.y = y1;
-  info.links[n].boder.p2.x = x2;
-  info.links[n].boder.p2.y = y2;
-}
-
-ZUV::AreaInfo& addArea(ZUV::TimedAreaInfo& reply, CORBA::Long id, CORBA::Long population) {
-  const CORBA::ULong n = reply.data.length();
-  reply.data.length(n + 1);
-  reply.data[n].id = id;
-  reply.data[n].population = population;
-  return reply.data[n];
-}
-
-ZUV::TimedAreaInfo emptyReply() {
-  ZUV::TimedAreaInfo reply;
-  reply.tm.sec = 17;
-  reply.tm.nsec = 3;
-  return reply;
-}
+using namespace itinerix::test;
 
 TEST(AreasFromReplyTest, AnEmptyReplyGivesNoAreas) {
   EXPECT_TRUE(areasFromReply(emptyReply()).empty());
@@ -112,91 +80,6 @@ TEST(AreasFromReplyTest, TheResultOutlivesTheReply) {
   ASSERT_EQ(areas.size(), 1u);
   EXPECT_EQ(areas[0].vertices[1].x, 1);
   EXPECT_EQ(areas[0].getBorder(6).direction.x, -1);
-}
-
-// Two rooms with a NaN corner and a -0 coordinate: equal bits count, not
-// equal values.
-ZUV::TimedAreaInfo twoRooms() {
-  ZUV::TimedAreaInfo reply = emptyReply();
-  ZUV::AreaInfo& west = addArea(reply, 1, 3);
-  addVertex(west, -0.0, 0);
-  addVertex(west, 4, 0);
-  addVertex(west, 4, 3);
-  addVertex(west, std::nan(""), 3);
-  addLink(west, 2, 4, 0, 4, 3);
-  ZUV::AreaInfo& east = addArea(reply, 2, 0);
-  addVertex(east, 4, 0);
-  addVertex(east, 9, 0);
-  addVertex(east, 9, 3);
-  addLink(east, 1, 4, 3, 4, 0);
-  return reply;
-}
-
-struct ReplyChange {
-  const char* name;
-  void (*apply)(ZUV::TimedAreaInfo& reply);
-};
-
-using itinerix::test::operator<<;
-
-class ConvertsToTest : public testing::TestWithParam<ReplyChange> {};
-
-TEST(ConvertsTo, AReplyConvertsToItsOwnAreasWhateverItsStamp) {
-  ZUV::TimedAreaInfo reply = twoRooms();
-  const std::vector<Area> areas = areasFromReply(reply);
-  reply.tm.sec = 99;
-  EXPECT_TRUE(convertsTo(reply, areas));
-  EXPECT_TRUE(convertsTo(emptyReply(), std::vector<Area>()));
-}
-
-TEST_P(ConvertsToTest, AnyChangeOfWhatTheAreasHoldIsSeen) {
-  const std::vector<Area> areas = areasFromReply(twoRooms());
-  ZUV::TimedAreaInfo changed = twoRooms();
-  GetParam().apply(changed);
-  EXPECT_FALSE(convertsTo(changed, areas));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Changes, ConvertsToTest,
-    testing::Values(
-        ReplyChange{"Id", [](ZUV::TimedAreaInfo& r) { r.data[1].id = 3; }},
-        ReplyChange{"Population", [](ZUV::TimedAreaInfo& r) { r.data[0].population = 4; }},
-        ReplyChange{"CornerByOneUlp",
-                    [](ZUV::TimedAreaInfo& r) {
-                      r.data[1].vertexes[2].y = std::nextafter(3.0, 4.0);
-                    }},
-        ReplyChange{"NegativeZeroToZero",
-                    [](ZUV::TimedAreaInfo& r) { r.data[0].vertexes[0].x = 0.0; }},
-        ReplyChange{"NanToNumber", [](ZUV::TimedAreaInfo& r) { r.data[0].vertexes[3].x = 0; }},
-        ReplyChange{"ExtraCorner", [](ZUV::TimedAreaInfo& r) { addVertex(r.data[1], 5, 5); }},
-        ReplyChange{"LinkNeighbour", [](ZUV::TimedAreaInfo& r) { r.data[0].links[0].id = 7; }},
-        ReplyChange{"LinkEnd", [](ZUV::TimedAreaInfo& r) { r.data[1].links[0].boder.p2.y = 1; }},
-        ReplyChange{"ExtraLink",
-                    [](ZUV::TimedAreaInfo& r) { addLink(r.data[1], 1, 4, 3, 4, 0); }},
-        ReplyChange{"ExtraArea", [](ZUV::TimedAreaInfo& r) { addArea(r, 5, 0); }},
-        ReplyChange{"OneAreaLess", [](ZUV::TimedAreaInfo& r) { r.data.length(1); }}),
-    itinerix::test::CaseName());
-
-TEST(PlannerCacheTest, TheSameMapAndParametersReuseTheLastPlanner) {
-  PlannerCache cache;
-  ZUV::TimedAreaInfo reply = twoRooms();
-  const RoutePlanner* first = &cache.plannerFor(reply, 0.5, 0.341);
-  reply.tm.sec = 1000;  // a new stamp is the same map
-  EXPECT_EQ(&cache.plannerFor(reply, 0.5, 0.341), first);
-}
-
-TEST(PlannerCacheTest, AChangedMapOrParameterGetsAPlannerOfItsOwn) {
-  PlannerCache cache;
-  cache.plannerFor(twoRooms(), 0.5, 0.341);
-  ZUV::TimedAreaInfo moved = twoRooms();
-  moved.data[1].vertexes[1].x = 10;
-  const RoutePlanner& rebuilt = cache.plannerFor(moved, 0.5, 0.341);
-  ASSERT_EQ(rebuilt.areas().size(), 2u);
-  EXPECT_EQ(rebuilt.areas()[1].vertices[1].x, 10);
-
-  EXPECT_EQ(cache.plannerFor(moved, 0.8, 0.341).robotVelocity(), 0.8);
-  EXPECT_EQ(cache.plannerFor(moved, 0.8, 0.25).constB(), 0.25);
-  EXPECT_TRUE(cache.plannerFor(emptyReply(), 0.8, 0.25).areas().empty());
 }
 
 }  // namespace

@@ -384,6 +384,21 @@ TEST_F(ItinerixCycle, CrowdFactorChangeOpensTheRouteThroughACrowd) {
   expectPath(m_paths[1], {{25, 5, 0, 0, 0, 0}});
 }
 
+TEST_F(ItinerixCycle, AMapServedAnewIsPlannedOnFromTheNextCycle) {
+  // The component keeps its planner while the map stays the same: a crowd
+  // that comes and goes must still be seen in the cycle after each change.
+  const std::vector<int> populations = {0, 200, 200, 0};
+  const std::vector<const char*> expected = {"Itinerix:SUCCESS", "Itinerix:FAILED",
+                                             "Itinerix:FAILED", "Itinerix:SUCCESS"};
+  sendGoals({{25, 5, 0}});
+  for (std::size_t k = 0; k < populations.size(); ++k) {
+    service().serve(rowOfThreeMap(populations[k]));
+    sendStart(5, 5);
+    ASSERT_TRUE(waitForStatuses(k + 1));
+    EXPECT_STREQ(m_statuses[k].data, expected[k]) << "population " << populations[k];
+  }
+}
+
 TEST_F(ItinerixCycle, RemoteExceptionPutsTheComponentIntoErrorUntilReset) {
   service().failWithTransient();
   sendStart(5, 5);

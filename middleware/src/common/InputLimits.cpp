@@ -45,14 +45,18 @@ std::string countProblem(const char* what, std::size_t count, std::size_t limit)
   return std::to_string(count) + " " + what + " (at most " + std::to_string(limit) + ")";
 }
 
+std::string entryProblem(const std::string& key, std::size_t valueLength) {
+  const std::string problem = keyProblem(key);
+  if (!problem.empty()) return problem;
+  return stringProblem("value of \"" + shortened(key) + "\"", valueLength);
+}
+
 std::string nvListProblem(const SDOPackage::NVList& list) {
   std::string problem = countProblem("properties", list.length(), kMaxProperties);
   for (CORBA::ULong i = 0; i < list.length() && problem.empty(); ++i) {
-    const std::string name(list[i].name.in());
-    problem = keyProblem(name);
     const char* value = nullptr;
-    if (problem.empty() && (list[i].value >>= value) && value != nullptr)
-      problem = stringProblem("value of \"" + shortened(name) + "\"", std::strlen(value));
+    const bool isString = (list[i].value >>= value) && value != nullptr;
+    problem = entryProblem(list[i].name.in(), isString ? std::strlen(value) : 0);
   }
   return problem;
 }

@@ -25,6 +25,8 @@ constexpr std::size_t kMaxConfigFileBytes = 16 << 20;
 std::string keyProblem(const std::string& key);
 std::string stringProblem(const std::string& what, std::size_t length);
 std::string countProblem(const char* what, std::size_t count, std::size_t limit);
+// One key/value entry: the key as a key, then its value as a string.
+std::string entryProblem(const std::string& key, std::size_t valueLength);
 // Names as keys, string values as strings, and the number of entries.
 std::string nvListProblem(const SDOPackage::NVList& list);
 

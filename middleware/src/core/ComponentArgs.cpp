@@ -17,8 +17,10 @@ bool parseComponentArgs(const std::string& text, ComponentArgs& args, std::strin
   std::string id = text.substr(0, question);
   coil::eraseBothEndsBlank(id);
   if (question != std::string::npos) {
-    std::size_t settings = 0;
-    for (const std::string& pair : coil::split(text.substr(question + 1), "&", true)) {
+    const coil::vstring pairs = coil::split(text.substr(question + 1), "&", true);
+    error = detail::countProblem("settings", pairs.size(), detail::kMaxProperties);
+    if (!error.empty()) return false;
+    for (const std::string& pair : pairs) {
       const std::string::size_type equals = pair.find('=');
       std::string key = pair.substr(0, equals);
       std::string value = equals == std::string::npos ? std::string() : pair.substr(equals + 1);
@@ -28,16 +30,8 @@ bool parseComponentArgs(const std::string& text, ComponentArgs& args, std::strin
         error = "\"" + detail::shortened(pair) + "\" is not key=value";
         return false;
       }
-      std::string problem = detail::keyProblem(key);
-      if (problem.empty())
-        problem =
-            detail::stringProblem("value of \"" + detail::shortened(key) + "\"", value.size());
-      if (problem.empty() && ++settings > detail::kMaxProperties)
-        problem = "more than " + std::to_string(detail::kMaxProperties) + " settings";
-      if (!problem.empty()) {
-        error = problem;
-        return false;
-      }
+      error = detail::entryProblem(key, value.size());
+      if (!error.empty()) return false;
       args.settings.setProperty(key, value);
     }
   }

@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "GiopBufferSize.h"
 #include "RateText.h"
+#include "common/HostPort.h"
 #include "common/InputLimits.h"
 #include "common/PropertiesText.h"
 #include "ports/DataTypeName.h"
@@ -31,6 +33,8 @@ const char* kDefaults[] = {"corba.nameservers",
                            "",
                            "corba.master_manager",
                            "localhost:2810",
+                           kGiopBufferSizeKey,
+                           kDefaultGiopBufferSize,
                            "corba.nameservice.replace_endpoint",
                            "NO",
                            "naming.enable",
@@ -99,13 +103,6 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-// "" when the entry is within the bounds, else why not.
-std::string entryProblem(const std::string& key, const std::string& value) {
-  const std::string problem = detail::keyProblem(key);
-  if (!problem.empty()) return problem;
-  return detail::stringProblem("value of \"" + detail::shortened(key) + "\"", value.size());
-}
-
 // "key:value" or "key: value"; the first ':' separates.
 bool parseSetting(const std::string& text, std::pair<std::string, std::string>& setting,
                   std::string& error) {
@@ -123,7 +120,7 @@ bool parseSetting(const std::string& text, std::pair<std::string, std::string>& 
     error += "expected \"key: value\"";
     return false;
   }
-  const std::string problem = entryProblem(key, value);
+  const std::string problem = detail::entryProblem(key, value.size());
   if (!problem.empty()) {
     error += problem;
     return false;
@@ -139,9 +136,9 @@ bool readEntries(std::istream& in, const std::string& path,
   coil::detail::TextEntry entry;
   while (reader.next(entry)) {
     if (entry.key.empty()) continue;
-    std::string problem = entryProblem(entry.key, entry.value);
-    if (problem.empty() && entries.size() == detail::kMaxProperties)
-      problem = "more than " + std::to_string(detail::kMaxProperties) + " entries";
+    std::string problem = detail::entryProblem(entry.key, entry.value.size());
+    if (problem.empty())
+      problem = detail::countProblem("entries", entries.size() + 1, detail::kMaxProperties);
     if (!problem.empty()) {
       error = "\"" + path + "\" line " + std::to_string(entry.line) + ": " + problem;
       return false;
@@ -197,10 +194,9 @@ bool parseCommandLine(int argc, char** argv, CommandLine& commandLine, std::stri
       case 'o': {
         std::pair<std::string, std::string> setting;
         if (!parseSetting(value, setting, error)) return false;
-        if (commandLine.overrides.size() == detail::kMaxProperties) {
-          error = "more than " + std::to_string(detail::kMaxProperties) + " settings";
-          return false;
-        }
+        error = detail::countProblem("settings", commandLine.overrides.size() + 1,
+                                     detail::kMaxProperties);
+        if (!error.empty()) return false;
         commandLine.overrides.push_back(setting);
         break;
       }
@@ -350,23 +346,17 @@ bool loadConfig(const CommandLine& commandLine, coil::Properties& config, std::s
 }
 
 std::string endpointsWithPort(const std::string& endpoints, const std::string& port) {
-  static const std::string kTcp = "giop:tcp:";
   std::vector<std::string> result;
   bool anyTcp = false;
   for (const std::string& endpoint : coil::split(endpoints, ",", true)) {
-    const bool full = endpoint.compare(0, kTcp.size(), kTcp) == 0;
-    if (endpoint == "all" || (!full && endpoint.compare(0, 5, "giop:") == 0)) {
+    const detail::HostPort address = detail::splitHostPort(endpoint);
+    const bool plainTcp = address.transport.empty() ? endpoint.compare(0, 5, "giop:") != 0
+                                                    : address.transport == "giop:tcp:";
+    if (endpoint == "all" || !plainTcp) {
       result.push_back(endpoint);  // not a plain TCP address
       continue;
     }
-    const std::string address = full ? endpoint.substr(kTcp.size()) : endpoint;
-    // An IPv6 host is bracketed: its colons are no port separator.
-    const std::string::size_type bracket = address.rfind(']');
-    const std::string::size_type colon = address.rfind(':');
-    const bool hasPort =
-        colon != std::string::npos && (bracket == std::string::npos || colon > bracket);
-    const std::string host = hasPort ? address.substr(0, colon) : address;
-    result.push_back((full ? kTcp : "") + host + ":" + port);
+    result.push_back(address.transport + detail::joinHostPort(address.host, port));
     anyTcp = true;
   }
   if (!anyTcp) result.insert(result.begin(), ":" + port);

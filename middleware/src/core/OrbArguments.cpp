@@ -4,7 +4,7 @@
 
 #include "ManagerConfig.h"
 #include "OrbSetup.h"
-#include "TlsSettings.h"
+#include "common/HostPort.h"
 
 namespace RTC {
 namespace core {
@@ -36,10 +36,10 @@ std::vector<std::string> splitArguments(const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> orbArguments(const coil::Properties& config) {
+std::vector<std::string> orbArguments(const coil::Properties& config, bool tls) {
   // In TLS mode a host or port entry listens with TLS; only a full
   // "giop:tcp:..." entry or an -ORBendPoint of corba.args opens plain TCP.
-  const std::string transport = tlsRequested(config) ? "giop:ssl:" : "giop:tcp:";
+  const std::string transport = tls ? "giop:ssl:" : "giop:tcp:";
   std::vector<std::string> args;
   bool endpointNamed = false;
   for (const std::string& word : splitArguments(config.getProperty("corba.args"))) {
@@ -60,21 +60,19 @@ std::vector<std::string> orbArguments(const coil::Properties& config) {
     if (endpoint.compare(0, 5, "giop:") == 0) {
       args.push_back(endpoint);
     } else {
-      args.push_back(transport +
-                     (endpoint.find(':') == std::string::npos ? endpoint + ":" : endpoint));
+      const detail::HostPort address = detail::splitHostPort(endpoint);
+      args.push_back(transport + detail::joinHostPort(address.host, address.port));
     }
   }
   // A master manager also listens where slaves and tools look for it.
   if (isYes(config.getProperty("manager.is_master"))) {
-    const std::string master = config.getProperty("corba.master_manager");
-    const std::string::size_type colon = master.rfind(':');
+    const std::string port = detail::splitHostPort(config.getProperty("corba.master_manager")).port;
     endpointNamed = true;
     args.push_back("-ORBendPoint");
-    args.push_back(transport + ":" +
-                   (colon == std::string::npos ? std::string("2810") : master.substr(colon + 1)));
+    args.push_back(transport + ":" + (port.empty() ? std::string("2810") : port));
   }
   // Without an endpoint the ORB would listen in plain TCP on every interface.
-  if (tlsRequested(config) && !endpointNamed) {
+  if (tls && !endpointNamed) {
     args.push_back("-ORBendPoint");
     args.push_back(transport + ":");
   }

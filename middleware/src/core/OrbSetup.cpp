@@ -1,10 +1,12 @@
 #include "OrbSetup.h"
 
+#include <omniORB4/internal/giopStream.h>
 #include <rtm/SystemLogger.h>
 
 #include <cstdlib>
 #include <iostream>
 
+#include "GiopBufferSize.h"
 #include "ManagerConfig.h"
 #include "TlsSettings.h"
 #include "TlsTransport.h"
@@ -16,6 +18,12 @@ namespace core {
 
 Orb startOrb(const std::string& program, const coil::Properties& config) {
   Logger rtclog("manager");
+  const std::string bufferText = config.getProperty(kGiopBufferSizeKey, kDefaultGiopBufferSize);
+  const std::optional<std::uint32_t> bufferSize = parseGiopBufferSize(bufferText);
+  if (!bufferSize) failStartup(program, badGiopBufferSizeText(bufferText));
+  // Every buffer the ORB makes takes this size: set before ORB_init, so that
+  // none is made at omniORB's 8192.
+  omni::giopStream::bufferSize = *bufferSize;
   const TlsSettings tls = readTlsSettings(config);
   if (!tls.error.empty()) failStartup(program, tls.error);
   if (tls.enabled) {
@@ -30,7 +38,7 @@ Orb startOrb(const std::string& program, const coil::Properties& config) {
     quietenUnusedTls(config.getProperty("corba.args"));
   }
   std::vector<std::string> storage{program};
-  for (const std::string& arg : orbArguments(config)) storage.push_back(arg);
+  for (const std::string& arg : orbArguments(config, tls.enabled)) storage.push_back(arg);
   std::vector<char*> argv;
   for (std::string& arg : storage) argv.push_back(&arg[0]);
   argv.push_back(nullptr);
@@ -48,6 +56,7 @@ Orb startOrb(const std::string& program, const coil::Properties& config) {
                                 "\"): " + detail::describeCurrentException();
     failStartup(program, message);
   }
+  RTC_DEBUG(("GIOP buffers of %u octets", static_cast<unsigned>(omni::giopStream::bufferSize)));
   for (int i = 1; i < argc; ++i)
     RTC_WARN(("corba.args: \"%s\" is not an ORB option; ignored", argv[i]));
   if (tls.enabled) {

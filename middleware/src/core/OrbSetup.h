@@ -16,8 +16,9 @@ namespace core {
 // entry of corba.endpoints (or the older corba.endpoint): "host:port",
 // ":port", "host" or a full "giop:..." address; "all" publishes every
 // interface. A master manager (manager.is_master) adds the port of
-// corba.master_manager.
-std::vector<std::string> orbArguments(const coil::Properties& config);
+// corba.master_manager. tls: the process runs in TLS mode
+// (TlsSettings::enabled), where these entries listen with TLS.
+std::vector<std::string> orbArguments(const coil::Properties& config, bool tls);
 
 struct Orb {
   CORBA::ORB_var orb;
@@ -26,7 +27,8 @@ struct Orb {
 };
 
 // Starts the ORB from config and publishes it to the layer (detail::setOrb).
-// Arguments the ORB does not take are logged and ignored. A failed
+// Its GIOP buffers hold corba.giop_buffer_size octets. Arguments the ORB does
+// not take are logged and ignored. A bad buffer size or a failed
 // initialisation ends the process with one line naming the settings.
 Orb startOrb(const std::string& program, const coil::Properties& config);
 

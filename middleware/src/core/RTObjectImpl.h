@@ -56,7 +56,9 @@ struct RTObject_impl::Impl {
   std::vector<core::ExecutionContextObject> owned;
   std::vector<ExecutionContextService_var> participating;  // nil marks a free slot
   // Participating contexts getExecutionContext() lent out: kept for the
-  // component's lifetime, as a detach may come at any time.
+  // component's lifetime, as a detach may come at any time. Only what was
+  // lent is kept, once each: keeping every detached context instead would let
+  // a peer that attaches and detaches in a loop grow this without end.
   std::vector<ExecutionContext_var> lent;
 
   bool created = false;

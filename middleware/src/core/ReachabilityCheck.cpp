@@ -5,22 +5,26 @@
 #include <vector>
 
 #include "ManagerConfig.h"
+#include "common/HostPort.h"
 
 namespace RTC {
 namespace core {
 namespace {
 
-// "host", "host:port" or ":port"; the host part.
-std::string hostOf(const std::string& address) {
-  std::string host = address.substr(0, address.rfind(':'));
-  coil::eraseBothEndsBlank(host);
-  return host;
-}
-
 bool isLoopback(std::string host) {
   coil::normalize(host);
-  return host == "localhost" || host.compare(0, 4, "127.") == 0 || host == "::1" ||
-         host == "[::1]";
+  return host == "localhost" || host.compare(0, 4, "127.") == 0 || host == "::1";
+}
+
+// An endpoint that names no host listens on every interface.
+bool isLoopbackEndpoint(const std::string& endpoint) {
+  return isLoopback(detail::splitHostPort(endpoint).host);
+}
+
+// A naming service that names no host is corbaloc's localhost.
+bool isLocalNamingService(const std::string& server) {
+  const std::string host = detail::splitHostPort(server).host;
+  return host.empty() || isLoopback(host);
 }
 
 std::vector<std::string> listOf(const std::string& text) { return coil::split(text, ",", true); }
@@ -34,10 +38,10 @@ std::string loopbackEndpointWarning(const coil::Properties& config) {
   const std::vector<std::string> published = listOf(endpoints);
   if (published.empty()) return "";
   for (const std::string& endpoint : published) {
-    if (!isLoopback(hostOf(endpoint))) return "";
+    if (!isLoopbackEndpoint(endpoint)) return "";
   }
   for (const std::string& server : listOf(config.getProperty("corba.nameservers"))) {
-    if (!isLoopback(hostOf(server))) {
+    if (!isLocalNamingService(server)) {
       return "corba.endpoints \"" + endpoints + "\" is loopback, but the naming service " +
              server +
              " is on another host: the references registered there reach this host only; set "

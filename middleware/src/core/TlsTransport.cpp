@@ -17,6 +17,8 @@
 #include <set>
 #include <string>
 
+#include "common/HostPort.h"
+
 namespace RTC {
 namespace core {
 namespace {
@@ -45,8 +47,11 @@ NamingAddresses& namingAddresses() {
   return addresses;
 }
 
-// Every numeric address host resolves to, as "address:port".
-std::set<std::string> numericAddresses(const std::string& host, const std::string& port) {
+// Every numeric address an address resolves to, as "address:port"; an
+// address without host or port means what corbaloc takes for it.
+std::set<std::string> numericAddresses(const detail::HostPort& address) {
+  const std::string host = address.host.empty() ? "localhost" : address.host;
+  const std::string port = address.port.empty() ? kDefaultNamingPort : address.port;
   std::set<std::string> result;
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
@@ -61,28 +66,6 @@ std::set<std::string> numericAddresses(const std::string& host, const std::strin
   }
   freeaddrinfo(found);
   return result;
-}
-
-struct HostPort {
-  std::string host;
-  std::string port;
-};
-
-// "host:port", "[v6]:port", "host" or "corbaloc::host:port" into its parts.
-HostPort splitHostPort(std::string address) {
-  const std::string::size_type scheme = address.rfind("::");
-  if (address.compare(0, 9, "corbaloc:") == 0 && scheme != std::string::npos)
-    address = address.substr(scheme + 2);
-  std::string::size_type colon = address.rfind(':');
-  const std::string::size_type bracket = address.rfind(']');
-  if (bracket != std::string::npos && (colon == std::string::npos || colon < bracket))
-    colon = std::string::npos;
-  HostPort parts{colon == std::string::npos ? address : address.substr(0, colon),
-                 colon == std::string::npos ? kDefaultNamingPort : address.substr(colon + 1)};
-  if (parts.host.size() >= 2 && parts.host.front() == '[' && parts.host.back() == ']')
-    parts.host = parts.host.substr(1, parts.host.size() - 2);
-  if (parts.host.empty()) parts.host = "localhost";
-  return parts;
 }
 
 std::string peerOf(const SSL* ssl) {
@@ -164,12 +147,15 @@ void watchHandshake(const SSL* ssl, int where, int value) {
 
 CORBA::Boolean refusePlainCalls(omni::omniInterceptors::clientOpenConnection_T::info_T& info) {
   const std::string peer = info.peeraddress() != nullptr ? info.peeraddress() : "";
-  if (peer.compare(0, 9, kPlainPrefix) != 0) return true;
-  const HostPort called = splitHostPort(peer.substr(9));
+  const detail::HostPort called = detail::splitHostPort(peer);
+  if (called.transport != kPlainPrefix) return true;
+  // Resolved before the lock: a slow resolver must not hold up the other
+  // threads that open connections.
+  const std::set<std::string> addresses = numericAddresses(called);
   NamingAddresses& naming = namingAddresses();
   {
     std::lock_guard<std::mutex> lock(naming.mutex);
-    for (const std::string& address : numericAddresses(called.host, called.port)) {
+    for (const std::string& address : addresses) {
       if (naming.allowed.count(address) != 0) return true;
     }
   }
@@ -210,14 +196,15 @@ void prepareTls(const TlsSettings& settings) {
 }
 
 void installTlsChecks(const std::string& nameServers) {
+  std::set<std::string> allowed;
+  for (const std::string& server : coil::split(nameServers, ",", true)) {
+    const std::set<std::string> addresses = numericAddresses(detail::splitHostPort(server));
+    allowed.insert(addresses.begin(), addresses.end());
+  }
   {
     NamingAddresses& naming = namingAddresses();
     std::lock_guard<std::mutex> lock(naming.mutex);
-    for (const std::string& server : coil::split(nameServers, ",", true)) {
-      const HostPort parts = splitHostPort(server);
-      for (const std::string& address : numericAddresses(parts.host, parts.port))
-        naming.allowed.insert(address);
-    }
+    naming.allowed.insert(allowed.begin(), allowed.end());
   }
   omni::omniInterceptors* interceptors = omniORB::getInterceptors();
   interceptors->clientOpenConnection.add(refusePlainCalls);

@@ -3,9 +3,11 @@
 #include <omniORB4/CORBA.h>
 
 #include <cstring>
+#include <utility>
 
 #include "ByteReader.h"
 #include "PlanningCycle.h"
+#include "ReplyReaderCheck.h"
 #include "StructuralMap.h"
 
 namespace itinerix {
@@ -26,19 +28,24 @@ class AlignedCopy {
   std::vector<std::uint64_t> m_words;
 };
 
+// Decodes with the ORB's unmarshalling, and checks the component's own
+// reader against it on the same octets.
 bool decodeReply(const std::uint8_t* data, std::size_t size, bool bigEndian,
-                 ZUV::TimedAreaInfo& reply, std::string& rejection) {
+                 ZUV::TimedAreaInfo& reply, std::string& rejection,
+                 std::vector<std::string>& violations) {
   AlignedCopy body(data, size);
   cdrMemoryStream stream(body.data(), size);
   stream.setByteSwapFlag(!bigEndian);
+  bool decoded = true;
   try {
     reply <<= stream;
   } catch (const CORBA::SystemException& e) {
     rejection =
         std::string(e._name()) + " (" + (e.NP_minorString() ? e.NP_minorString() : "?") + ")";
-    return false;
+    decoded = false;
   }
-  return true;
+  violations = checkReplyReader(stream, decoded ? &reply : nullptr);
+  return decoded;
 }
 
 }  // namespace
@@ -49,14 +56,18 @@ FuzzOutcome runFuzzInput(const std::uint8_t* data, std::size_t size) {
   const std::uint8_t mode = in.u8();
   const CycleParams params = readCycleParams(in);
   ZUV::TimedAreaInfo reply;
+  std::vector<std::string> readerViolations;
   if (mode & kStructural) {
     reply = readStructuralMap(in);
   } else if (!decodeReply(in.rest(), in.restSize(), (mode & kBigEndian) != 0, reply,
-                          outcome.rejection)) {
+                          outcome.rejection, readerViolations)) {
+    outcome.report.violations = std::move(readerViolations);
     return outcome;
   }
   outcome.decoded = true;
   outcome.report = runPlanningCycle(reply, params);
+  outcome.report.violations.insert(outcome.report.violations.end(), readerViolations.begin(),
+                                   readerViolations.end());
   return outcome;
 }
 

@@ -66,7 +66,7 @@ TEST(ComponentArgsParseTest, SettingsBeyondTheBoundsAreRefused) {
        "key \"" + itinerix::test::kShownDottedKey + "\" has 65 parts (at most 64)"},
       {"Probe?v=" + std::string(2 << 20, 'v'),
        "value of \"v\" has 2097152 bytes (at most 1048576)"},
-      {many, "more than 10000 settings"}};
+      {many, "10001 settings (at most 10000)"}};
   for (const auto& c : cases) {
     RTC::core::ComponentArgs args;
     std::string error;

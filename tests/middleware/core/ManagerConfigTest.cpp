@@ -6,6 +6,7 @@
 
 #include "core/ManagerConfig.h"
 #include "core/OrbSetup.h"
+#include "core/TlsSettings.h"
 #include "support/CaseName.h"
 #include "support/DottedKey.h"
 #include "support/TempDir.h"
@@ -69,7 +70,8 @@ class OrbArgumentsTest : public ::testing::TestWithParam<OrbCase> {};
 TEST_P(OrbArgumentsTest, FollowCorbaArgsAndEndpoints) {
   coil::Properties config = RTC::core::defaultConfig();
   for (const auto& setting : GetParam().config) config.setProperty(setting.first, setting.second);
-  EXPECT_EQ(RTC::core::orbArguments(config), GetParam().expected);
+  EXPECT_EQ(RTC::core::orbArguments(config, RTC::core::tlsRequested(config)),
+            GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,6 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"corba.endpoints", "127.0.0.1:2810, :2811,myhost"}},
                 {"-ORBendPoint", "giop:tcp:127.0.0.1:2810", "-ORBendPoint", "giop:tcp::2811",
                  "-ORBendPoint", "giop:tcp:myhost:"}},
+        OrbCase{"Ipv6Hosts",
+                {{"corba.endpoints", "[::1]:2810,::1"}},
+                {"-ORBendPoint", "giop:tcp:[::1]:2810", "-ORBendPoint", "giop:tcp:[::1]:"}},
+        OrbCase{"MasterOnAnIpv6Host",
+                {{"manager.is_master", "YES"}, {"corba.master_manager", "[::1]:2820"}},
+                {"-ORBendPoint", "giop:tcp::2820"}},
+        OrbCase{"MasterWithoutPort",
+                {{"manager.is_master", "YES"}, {"corba.master_manager", "[::1]"}},
+                {"-ORBendPoint", "giop:tcp::2810"}},
         OrbCase{"FullAddressAndAll",
                 {{"corba.endpoints", "giop:unix:/tmp/x,all"}},
                 {"-ORBendPoint", "giop:unix:/tmp/x", "-ORBendPointPublish", "all(addr)"}},
@@ -140,6 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
         PortCase{"FullTcpAddress", "giop:tcp:127.0.0.1:5000", "giop:tcp:127.0.0.1:2810"},
         PortCase{"BracketedIpv6", "[::1]", "[::1]:2810"},
         PortCase{"BracketedIpv6AndPort", "[::1]:5000", "[::1]:2810"},
+        PortCase{"BareIpv6", "::1", "[::1]:2810"},
+        PortCase{"FullTcpIpv6Address", "giop:tcp:[::1]:5000", "giop:tcp:[::1]:2810"},
+        PortCase{"FullTcpAddressOfAnyHost", "giop:tcp::5000", "giop:tcp::2810"},
+        PortCase{"TlsAddressKept", "giop:ssl:127.0.0.1:5000", ":2810,giop:ssl:127.0.0.1:5000"},
         PortCase{"OtherTransportsKept", "giop:unix:/tmp/x,all", ":2810,giop:unix:/tmp/x,all"}),
     itinerix::test::CaseName());
 
@@ -172,8 +187,6 @@ struct StyleCase {
   bool accepted;
 };
 
-void PrintTo(const StyleCase& c, std::ostream* out) { *out << c.name; }
-
 class DataTypeStyleTest : public ::testing::TestWithParam<StyleCase> {};
 
 TEST_P(DataTypeStyleTest, OnlyTheTwoStylesAreAccepted) {
@@ -199,9 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Values, DataTypeStyleTest,
                                            StyleCase{"EmptyMeansName", "", true},
                                            StyleCase{"OtherCaseRefused", "Repository_Id", false},
                                            StyleCase{"UnknownRefused", "repoid", false}),
-                         [](const ::testing::TestParamInfo<StyleCase>& test) {
-                           return std::string(test.param.name);
-                         });
+                         itinerix::test::CaseName());
 
 struct YesCase {
   const char* name;
@@ -263,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "option -o \"a: " + std::string(37, 'v') +
                                  "...\": value of \"a\" has 2097152 bytes (at most 1048576)"},
         CommandLineBoundCase{"TenThousandAndOneOverrides", tenThousandAndOneOverrides,
-                             "more than 10000 settings"}),
+                             "10001 settings (at most 10000)"}),
     itinerix::test::CaseName());
 
 struct FileBoundCase {
@@ -307,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileBoundCase{"ContinuedHugeValue", continuedHugeValue,
                                     " line 2: value of \"v\" has 2097152 bytes (at most 1048576)"},
                       FileBoundCase{"TenThousandAndOneEntries", tenThousandAndOneEntries,
-                                    " line 10001: more than 10000 entries"},
+                                    " line 10001: 10001 entries (at most 10000)"},
                       FileBoundCase{"SeventeenMebibytes", seventeenMebibytes,
                                     ": 17825792 bytes (at most 16777216)"}),
     itinerix::test::CaseName());

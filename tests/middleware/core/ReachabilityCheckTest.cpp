@@ -2,20 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/CaseName.h"
+
 namespace {
+
+using itinerix::test::operator<<;
 
 struct ReachCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> settings;
   bool warns;
 };
-
-void PrintTo(const ReachCase& c, std::ostream* out) { *out << c.name; }
 
 class LoopbackEndpointWarningTest : public testing::TestWithParam<ReachCase> {};
 
@@ -54,11 +55,30 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"corba.endpoints", ":2810"}, {"corba.nameservers", "192.0.2.7:2809"}},
                   false},
         ReachCase{"NoEndpointsAndRemoteNaming", {{"corba.nameservers", "192.0.2.7:2809"}}, false},
+        ReachCase{"BareIpv6LoopbackAndRemoteNaming",
+                  {{"corba.endpoints", "::1"}, {"corba.nameservers", "192.0.2.7:2809"}},
+                  true},
+        ReachCase{"BracketedIpv6LoopbackAndRemoteNaming",
+                  {{"corba.endpoints", "[::1]:2810"}, {"corba.nameservers", "192.0.2.7:2809"}},
+                  true},
+        ReachCase{"FullTcpLoopbackAndRemoteNaming",
+                  {{"corba.endpoints", "giop:tcp:127.0.0.1:2810"},
+                   {"corba.nameservers", "192.0.2.7:2809"}},
+                  true},
+        ReachCase{"FullTcpEveryInterfaceAndRemoteNaming",
+                  {{"corba.endpoints", "giop:tcp::2810"}, {"corba.nameservers", "192.0.2.7:2809"}},
+                  false},
+        ReachCase{"LoopbackAndIpv6LocalNaming",
+                  {{"corba.endpoints", "127.0.0.1"}, {"corba.nameservers", "[::1]:2809"}},
+                  false},
+        ReachCase{"LoopbackAndNamingWithoutHost",
+                  {{"corba.endpoints", "127.0.0.1"}, {"corba.nameservers", ":2809"}},
+                  false},
         ReachCase{"LoopbackAndRemoteNamingButNoRegistration",
                   {{"corba.endpoints", "127.0.0.1"},
                    {"corba.nameservers", "192.0.2.7:2809"},
                    {"naming.enable", "NO"}},
                   false}),
-    [](const testing::TestParamInfo<ReachCase>& test) { return std::string(test.param.name); });
+    itinerix::test::CaseName());
 
 }  // namespace

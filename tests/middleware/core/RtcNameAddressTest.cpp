@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/CaseName.h"
+
 namespace {
+
+using itinerix::test::operator<<;
 
 struct AddressCase {
   const char* name;
@@ -17,8 +20,6 @@ struct AddressCase {
   const char* instance;
   const char* port;
 };
-
-void PrintTo(const AddressCase& c, std::ostream* out) { *out << c.name; }
 
 class RtcNameAddressTest : public testing::TestWithParam<AddressCase> {};
 
@@ -46,12 +47,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "ns:3000", {"a.host_cxt", "b"}, "Itinerix0", "Itinerix0.start"},
         AddressCase{"RootAndDefaultPort", "rtcname://ns/Itinerix0.path", true, "ns:2809", {},
                     "Itinerix0", "Itinerix0.path"},
+        AddressCase{"Ipv6ServerAndDefaultPort", "rtcname://[::1]/Itinerix0.path", true,
+                    "[::1]:2809", {}, "Itinerix0", "Itinerix0.path"},
+        AddressCase{"Ipv6ServerAndPort", "rtcname://[::1]:3000/*/Itinerix0.path", true,
+                    "[::1]:3000", {"*"}, "Itinerix0", "Itinerix0.path"},
         AddressCase{"OtherScheme", "corbaname://ns/Itinerix0.path", false, "", {}, "", ""},
         AddressCase{"NoComponent", "rtcname://ns", false, "", {}, "", ""},
         AddressCase{"NoServer", "rtcname:///Itinerix0.path", false, "", {}, "", ""},
         AddressCase{"EmptyContext", "rtcname://ns//Itinerix0.path", false, "", {}, "", ""},
         AddressCase{"NoPort", "rtcname://ns/*/Itinerix0", false, "", {}, "", ""},
         AddressCase{"EmptyPort", "rtcname://ns/*/Itinerix0.", false, "", {}, "", ""}),
-    [](const testing::TestParamInfo<AddressCase>& test) { return std::string(test.param.name); });
+    itinerix::test::CaseName());
 
 }  // namespace
