@@ -20,8 +20,6 @@ struct StructCase {
   std::vector<std::string> members;
 };
 
-void PrintTo(const StructCase& c, std::ostream* os) { *os << c.name; }
-
 class WireStructTest : public ::testing::TestWithParam<StructCase> {};
 
 TEST_P(WireStructTest, TypeCodeHasNameIdAndMembersInOrder) {

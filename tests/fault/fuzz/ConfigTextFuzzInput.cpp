@@ -31,14 +31,15 @@ void checkRefusal(Violations& v, const std::string& error, bool changed) {
   v.expect(!changed, "a refusal changed the configuration");
 }
 
-void runText(Violations& v, const std::string& text) {
+// Whether the text was refused.
+bool runText(Violations& v, const std::string& text) {
   coil::Properties config = RTC::core::defaultConfig();
   const auto before = contents(config);
   std::istringstream in(text);
   std::string error;
   if (!RTC::core::loadPropertiesText(in, "fuzz.conf", config, error)) {
     checkRefusal(v, error, contents(config) != before);
-    return;
+    return true;
   }
   // Read again on its own: every entry's key holds the last value given.
   coil::Properties alone;
@@ -46,9 +47,11 @@ void runText(Violations& v, const std::string& text) {
   alone.load(again);
   for (const std::string& key : alone.propertyNames())
     v.expect(valueOf(config, key) == valueOf(alone, key), "a loaded entry does not read back");
+  return false;
 }
 
-void runCommandLine(Violations& v, const std::string& text) {
+// Whether the command line was refused.
+bool runCommandLine(Violations& v, const std::string& text) {
   std::vector<std::string> args{"fuzz"};
   std::string::size_type begin = 0;
   for (;;) {
@@ -64,7 +67,7 @@ void runCommandLine(Violations& v, const std::string& text) {
   if (!RTC::core::parseCommandLine(static_cast<int>(argv.size()), argv.data(), commandLine,
                                    error)) {
     checkRefusal(v, error, false);
-    return;
+    return true;
   }
   coil::Properties config = RTC::core::defaultConfig();
   std::unordered_map<std::string, std::string> last;
@@ -74,6 +77,7 @@ void runCommandLine(Violations& v, const std::string& text) {
   }
   for (const auto& setting : last)
     v.expect(valueOf(config, setting.first) == setting.second, "a setting does not read back");
+  return false;
 }
 
 // Sized once before it is filled: GCC's -Warray-bounds misreads an insert
@@ -87,21 +91,17 @@ std::vector<std::uint8_t> withMode(std::uint8_t mode, const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> runConfigTextInput(const std::uint8_t* data, std::size_t size) {
+ConfigTextRun runConfigTextInput(const std::uint8_t* data, std::size_t size) {
+  ConfigTextRun run;
+  if (size == 0) return run;
   Violations v;
-  if (size == 0) return v.take();
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  if (data[0] & 1) {
-    runCommandLine(v, text);
-  } else {
-    runText(v, text);
-  }
-  return v.take();
+  run.refused = (data[0] & 1) != 0 ? runCommandLine(v, text) : runText(v, text);
+  run.violations = v.take();
+  return run;
 }
 
-std::vector<std::uint8_t> configTextInput(const std::string& text) {
-  return withMode(0, text);
-}
+std::vector<std::uint8_t> configTextInput(const std::string& text) { return withMode(0, text); }
 
 std::vector<std::uint8_t> commandLineInput(const std::vector<std::string>& args) {
   std::string text;

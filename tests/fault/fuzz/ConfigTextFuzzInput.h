@@ -13,11 +13,17 @@
 namespace itinerix {
 namespace fuzz {
 
+struct ConfigTextRun {
+  bool refused = false;
+  // The broken invariants, empty when sound: a refusal is one line and
+  // changes nothing; accepted text and settings read back as the last entry
+  // of each key.
+  std::vector<std::string> violations;
+};
+
 // Layout: a mode octet (bit 0: a command line, its arguments separated by
-// NUL octets, instead of configuration text), then the text. The broken
-// invariants, empty when sound: a refusal is one line and changes nothing;
-// accepted text and settings read back as the last entry of each key.
-std::vector<std::string> runConfigTextInput(const std::uint8_t* data, std::size_t size);
+// NUL octets, instead of configuration text), then the text.
+ConfigTextRun runConfigTextInput(const std::uint8_t* data, std::size_t size);
 
 std::vector<std::uint8_t> configTextInput(const std::string& text);
 std::vector<std::uint8_t> commandLineInput(const std::vector<std::string>& args);

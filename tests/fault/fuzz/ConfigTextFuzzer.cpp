@@ -3,6 +3,6 @@
 #include "Violations.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  itinerix::fuzz::abortOnViolations(itinerix::fuzz::runConfigTextInput(data, size));
+  itinerix::fuzz::abortOnViolations(itinerix::fuzz::runConfigTextInput(data, size).violations);
   return 0;
 }

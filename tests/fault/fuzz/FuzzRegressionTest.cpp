@@ -12,15 +12,12 @@
 
 namespace itinerix {
 namespace fuzz {
-namespace {}  // namespace
 
-// Test names instead of byte dumps in failure messages.
-void PrintTo(const HostileMap& map, std::ostream* os) { *os << map.name; }
-void PrintTo(const GarbageBody& body, std::ostream* os) { *os << body.name; }
+// HostileMap and GarbageBody print as their names: argument-dependent lookup
+// finds the operator in their own namespace.
+using itinerix::test::operator<<;
 
 namespace {
-
-using itinerix::test::operator<<;
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string all;

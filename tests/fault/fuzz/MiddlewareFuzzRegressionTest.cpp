@@ -38,8 +38,6 @@ struct HostileInput {
   std::vector<std::uint8_t> (*bytes)();
 };
 
-void PrintTo(const HostileInput& input, std::ostream* os) { *os << input.name; }
-
 std::vector<ListEntry> one(ListEntry entry) { return {std::move(entry)}; }
 
 // Each at the bound and one past it; the entry point checks that exactly
@@ -89,6 +87,10 @@ const HostileInput kHostileLists[] = {
      [] {
        return propertiesInput(true, 0, one({"", 65, "x"}));
      }},
+    {"SetOfTenThousand",
+     [] {
+       return propertiesInput(true, 0, one({"p", 0, "1"}), 9999);
+     }},
     {"SetOfTenThousandAndOne",
      [] {
        return propertiesInput(true, 0, one({"p", 0, "1"}), 10000);
@@ -132,30 +134,41 @@ std::vector<std::string> manyOverrides(int count) {
   return args;
 }
 
-const HostileInput kHostileTexts[] = {
-    {"DeepKeyLine", [] { return configTextInput("a: 1\n" + test::dottedKey(30000) + ": x\n"); }},
-    {"TenThousandLines", [] { return configTextInput(manyLines(10000)); }},
-    {"TenThousandAndOneLines", [] { return configTextInput(manyLines(10001)); }},
+struct HostileText {
+  const char* name;
+  std::vector<std::uint8_t> (*bytes)();
+  bool refused;  // at a bound accepted, beyond it refused
+};
+
+const HostileText kHostileTexts[] = {
+    {"DeepKeyLine", [] { return configTextInput("a: 1\n" + test::dottedKey(30000) + ": x\n"); },
+     true},
+    {"TenThousandLines", [] { return configTextInput(manyLines(10000)); }, false},
+    {"TenThousandAndOneLines", [] { return configTextInput(manyLines(10001)); }, true},
     {"EscapedControlCharactersInADeepKey",
-     [] { return configTextInput("\\n\\r\\t" + test::dottedKey(65) + ": 1\n"); }},
-    {"ContinuationWithoutEnd", [] { return configTextInput("a: \\\n\\\n\\"); }},
+     [] { return configTextInput("\\n\\r\\t" + test::dottedKey(65) + ": 1\n"); }, true},
+    {"ContinuationWithoutEnd", [] { return configTextInput("a: \\\n\\\n\\"); }, false},
     {"OverrideWithControlCharactersInADeepKey",
      [] {
        return commandLineInput({"-o", "\n\r" + test::dottedKey(65) + ": 1"});
-     }},
-    {"TenThousandOverrides", [] { return commandLineInput(manyOverrides(10000)); }},
-    {"TenThousandAndOneOverrides", [] { return commandLineInput(manyOverrides(10001)); }},
+     },
+     true},
+    {"TenThousandOverrides", [] { return commandLineInput(manyOverrides(10000)); }, false},
+    {"TenThousandAndOneOverrides", [] { return commandLineInput(manyOverrides(10001)); }, true},
     {"OverrideWithEmptyKey",
      [] {
        return commandLineInput({"-o", " : value"});
-     }},
+     },
+     true},
 };
 
-class HostileTextTest : public testing::TestWithParam<HostileInput> {};
+class HostileTextTest : public testing::TestWithParam<HostileText> {};
 
-TEST_P(HostileTextTest, IsRefusedInOneLineWithNothingChangedOrReadsBack) {
+TEST_P(HostileTextTest, IsRefusedExactlyBeyondABoundInOneLineOrReadsBack) {
   const std::vector<std::uint8_t> input = GetParam().bytes();
-  EXPECT_EQ(joined(runConfigTextInput(input.data(), input.size())), "");
+  const ConfigTextRun run = runConfigTextInput(input.data(), input.size());
+  EXPECT_EQ(run.refused, GetParam().refused);
+  EXPECT_EQ(joined(run.violations), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, HostileTextTest, testing::ValuesIn(kHostileTexts),
@@ -168,7 +181,7 @@ TEST(MiddlewareFuzzSeeds, EverySeedIsSound) {
   }
   for (const NamedInput& seed : configTextSeeds()) {
     SCOPED_TRACE(seed.name);
-    EXPECT_EQ(joined(runConfigTextInput(seed.bytes.data(), seed.bytes.size())), "");
+    EXPECT_EQ(joined(runConfigTextInput(seed.bytes.data(), seed.bytes.size()).violations), "");
   }
 }
 
@@ -182,7 +195,8 @@ TEST(MiddlewareFuzzEntry, ArbitraryBytesBreakNoInvariant) {
     std::vector<std::uint8_t> input(length(random));
     for (std::uint8_t& b : input) b = static_cast<std::uint8_t>(octet(random));
     ASSERT_EQ(joined(runPropertiesInput(input.data(), input.size())), "") << "input " << n;
-    ASSERT_EQ(joined(runConfigTextInput(input.data(), input.size())), "") << "input " << n;
+    ASSERT_EQ(joined(runConfigTextInput(input.data(), input.size()).violations), "")
+        << "input " << n;
   }
 }
 

@@ -187,8 +187,6 @@ struct StyleCase {
   bool accepted;
 };
 
-void PrintTo(const StyleCase& c, std::ostream* out) { *out << c.name; }
-
 class DataTypeStyleTest : public ::testing::TestWithParam<StyleCase> {};
 
 TEST_P(DataTypeStyleTest, OnlyTheTwoStylesAreAccepted) {
@@ -214,9 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Values, DataTypeStyleTest,
                                            StyleCase{"EmptyMeansName", "", true},
                                            StyleCase{"OtherCaseRefused", "Repository_Id", false},
                                            StyleCase{"UnknownRefused", "repoid", false}),
-                         [](const ::testing::TestParamInfo<StyleCase>& test) {
-                           return std::string(test.param.name);
-                         });
+                         itinerix::test::CaseName());
 
 struct YesCase {
   const char* name;

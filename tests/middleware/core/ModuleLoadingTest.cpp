@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <rtm/idl/ManagerSkel.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,9 @@ struct LoadCase {
   std::vector<std::string> options;
   std::string module;
   const char* initfunc;
-  RTC::ReturnCode_t result;
-  const char* logged;  // on the host's standard error; "" when nothing is expected
+  // What the manager logs on the host's standard error when it refuses;
+  // nullptr for a module that loads, which logs nothing there.
+  const char* refusal;
 };
 
 class ModuleLoadingTest : public ProbeFixture, public ::testing::WithParamInterface<LoadCase> {};
@@ -39,11 +41,17 @@ TEST_P(ModuleLoadingTest, OnlyModulesThePolicyAllowsRun) {
       ("corbaloc::127.0.0.1:" + std::to_string(port) + "/manager").c_str());
   RTM::Manager_var manager = RTM::Manager::_narrow(object);
   ASSERT_FALSE(CORBA::is_nil(manager));
-  EXPECT_EQ(manager->load_module(c.module.c_str(), c.initfunc), c.result);
-  const bool loaded = c.result == RTC::RTC_OK;
-  EXPECT_EQ(m_host->output().find("event: ProbeModule loaded") != std::string::npos, loaded)
+  const bool loads = c.refusal == nullptr;
+  EXPECT_EQ(manager->load_module(c.module.c_str(), c.initfunc),
+            loads ? RTC::RTC_OK : RTC::RTC_ERROR);
+  const std::vector<std::string> seen = events();
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "ProbeModule loaded"), loads ? 1 : 0)
       << m_host->output();
-  EXPECT_NE(m_host->error().find(c.logged), std::string::npos) << m_host->error();
+  if (loads) {
+    EXPECT_EQ(m_host->error(), "");
+  } else {
+    EXPECT_NE(m_host->error().find(c.refusal), std::string::npos) << m_host->error();
+  }
   // The component served on throughout.
   EXPECT_EQ(state(), RTC::INACTIVE_STATE);
 }
@@ -51,52 +59,37 @@ TEST_P(ModuleLoadingTest, OnlyModulesThePolicyAllowsRun) {
 INSTANTIATE_TEST_SUITE_P(
     Names, ModuleLoadingTest,
     ::testing::Values(
-        LoadCase{"AbsolutePath", {}, kModulePath, "", RTC::RTC_ERROR, "a path is refused"},
+        LoadCase{"AbsolutePath", {}, kModulePath, "", "a path is refused"},
         LoadCase{"RelativePathOutOfTheLoadPath",
                  {kLoadPath},
                  kModuleDir + "/../core/ProbeModule.so",
                  "",
-                 RTC::RTC_ERROR,
                  "a path is refused"},
-        LoadCase{"DotDotName",
-                 {kLoadPath},
-                 "../core/ProbeModule",
-                 "",
-                 RTC::RTC_ERROR,
-                 "a path is refused"},
-        LoadCase{
-            "Url", {}, "http://127.0.0.1:1/ProbeModule.so", "", RTC::RTC_ERROR, "a URL is refused"},
+        LoadCase{"DotDotName", {kLoadPath}, "../core/ProbeModule", "", "a path is refused"},
+        LoadCase{"Url", {}, "http://127.0.0.1:1/ProbeModule.so", "", "a URL is refused"},
         LoadCase{"UrlWithDownloadAllowed",
                  {"manager.modules.download_allowed: YES"},
                  "http://127.0.0.1:1/ProbeModule.so",
                  "",
-                 RTC::RTC_ERROR,
                  "downloading modules is not supported"},
         LoadCase{"BareNameMissingFromTheLoadPath",
                  {},
                  "ProbeModule",
                  "",
-                 RTC::RTC_ERROR,
                  "cannot load module \"ProbeModule\""},
         LoadCase{"FunctionOfAnotherLibrary",
                  {kLoadPath},
                  "ProbeModule",
                  "abort",
-                 RTC::RTC_ERROR,
                  "has no function abort"},
-        LoadCase{"NoFunctionName",
-                 {kLoadPath},
-                 "ProbeModule",
-                 "Probe Module",
-                 RTC::RTC_ERROR,
-                 "is no function name"},
-        LoadCase{"BareNameFromTheLoadPath", {kLoadPath}, "ProbeModule", "", RTC::RTC_OK, ""},
+        LoadCase{
+            "NoFunctionName", {kLoadPath}, "ProbeModule", "Probe Module", "is no function name"},
+        LoadCase{"BareNameFromTheLoadPath", {kLoadPath}, "ProbeModule", "", nullptr},
         LoadCase{"AbsolutePathWhenAllowed",
                  {"manager.modules.abs_path_allowed: YES"},
                  kModulePath,
                  "",
-                 RTC::RTC_OK,
-                 ""}),
+                 nullptr}),
     itinerix::test::CaseName());
 
 }  // namespace

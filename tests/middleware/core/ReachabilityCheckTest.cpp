@@ -2,20 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/CaseName.h"
+
 namespace {
+
+using itinerix::test::operator<<;
 
 struct ReachCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> settings;
   bool warns;
 };
-
-void PrintTo(const ReachCase& c, std::ostream* out) { *out << c.name; }
 
 class LoopbackEndpointWarningTest : public testing::TestWithParam<ReachCase> {};
 
@@ -78,6 +79,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {"corba.nameservers", "192.0.2.7:2809"},
                    {"naming.enable", "NO"}},
                   false}),
-    [](const testing::TestParamInfo<ReachCase>& test) { return std::string(test.param.name); });
+    itinerix::test::CaseName());
 
 }  // namespace

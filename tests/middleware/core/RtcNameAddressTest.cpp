@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/CaseName.h"
+
 namespace {
+
+using itinerix::test::operator<<;
 
 struct AddressCase {
   const char* name;
@@ -17,8 +20,6 @@ struct AddressCase {
   const char* instance;
   const char* port;
 };
-
-void PrintTo(const AddressCase& c, std::ostream* out) { *out << c.name; }
 
 class RtcNameAddressTest : public testing::TestWithParam<AddressCase> {};
 
@@ -52,6 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"EmptyContext", "rtcname://ns//Itinerix0.path", false, "", {}, "", ""},
         AddressCase{"NoPort", "rtcname://ns/*/Itinerix0", false, "", {}, "", ""},
         AddressCase{"EmptyPort", "rtcname://ns/*/Itinerix0.", false, "", {}, "", ""}),
-    [](const testing::TestParamInfo<AddressCase>& test) { return std::string(test.param.name); });
+    itinerix::test::CaseName());
 
 }  // namespace

@@ -15,8 +15,11 @@
 #include "PeerProcess.h"
 #include "PortTestSupport.h"
 #include "rtm/NVUtil.h"
+#include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 using porttest::connectorCount;
 using porttest::dataProps;
@@ -131,8 +134,6 @@ struct StyleCase {
   bool rtconFromPeer;    // rtcon connects the peer's OutPort to the host's InPort
 };
 
-void PrintTo(const StyleCase& c, std::ostream* out) { *out << c.name; }
-
 // The host with one data type style, and a peer process whose ports
 // advertise repository ids as OpenRTM-aist 1.1 and later do.
 class DataTypeStyle : public ComponentPorts, public ::testing::WithParamInterface<StyleCase> {
@@ -179,6 +180,6 @@ INSTANTIATE_TEST_SUITE_P(
     Styles, DataTypeStyle,
     ::testing::Values(StyleCase{"Names", "name", "TimedString", false},
                       StyleCase{"RepositoryIds", "repository_id", "IDL:RTC/TimedString:1.0", true}),
-    [](const ::testing::TestParamInfo<StyleCase>& test) { return std::string(test.param.name); });
+    itinerix::test::CaseName());
 
 }  // namespace

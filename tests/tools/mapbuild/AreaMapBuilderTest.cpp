@@ -17,9 +17,12 @@
 #include "geometry/Polygon2.h"
 #include "path/PlanRoute.h"
 #include "planner/RoutePlanner.h"
+#include "support/CaseName.h"
 
 namespace itinerix {
 namespace {
+
+using itinerix::test::operator<<;
 
 using test::collection;
 using test::doorFeature;
@@ -186,8 +189,6 @@ struct PlanCase {
   std::size_t expectedAreas;  // 0: not pinned
 };
 
-void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
-
 const std::string kRoomWithPillar =
     polygonFeature("[" + rectangleRing(0, 0, 10, 6) + ", " + rectangleRing(4, 2, 6, 4) + "]",
                    R"({"population": 10})");
@@ -308,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                             doorFeature(14, 4, 15, 4) + ", " + doorFeature(10, 6, 11.5, 6) + ", " +
                             doorFeature(28, 6, 29, 6)),
                  Connect::Doors, 0}),
-    [](const ::testing::TestParamInfo<PlanCase>& c) { return std::string(c.param.name); });
+    itinerix::test::CaseName());
 
 // A comb: a corridor along the bottom with teeth rising from it, every
 // tooth's foot two reflex corners.
@@ -412,8 +413,6 @@ struct HardPlan {
   std::string text;
 };
 
-void PrintTo(const HardPlan& c, std::ostream* os) { *os << c.name; }
-
 class AreaMapBuilderHardPlanTest : public ::testing::TestWithParam<HardPlan> {};
 
 // Awkward but valid plans: a clean map whose areas cover the plan's surface.
@@ -451,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
         HardPlan{"PillarTouchingTheWallAtACorner",
                  collection(polygonFeature("[" + rectangleRing(0, 0, 6, 6) +
                                            ", [[0, 0], [1, 2], [2, 1], [0, 0]]]"))}),
-    [](const ::testing::TestParamInfo<HardPlan>& c) { return std::string(c.param.name); });
+    itinerix::test::CaseName());
 
 struct BadGeometry {
   const char* name;
@@ -459,8 +458,6 @@ struct BadGeometry {
   Connect connect;
   std::string message;
 };
-
-void PrintTo(const BadGeometry& c, std::ostream* os) { *os << c.name; }
 
 class AreaMapBuilderBadPlanTest : public ::testing::TestWithParam<BadGeometry> {};
 
@@ -542,7 +539,7 @@ INSTANTIATE_TEST_SUITE_P(
             "plan.geojson: features[2]: the door touches no two regions (a door runs along the "
             "boundary two "
             "regions share)"}),
-    [](const ::testing::TestParamInfo<BadGeometry>& c) { return std::string(c.param.name); });
+    itinerix::test::CaseName());
 
 }  // namespace
 }  // namespace itinerix

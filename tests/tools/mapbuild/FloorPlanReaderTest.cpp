@@ -4,9 +4,12 @@
 
 #include "FloorPlan.h"
 #include "FloorPlanCases.h"
+#include "support/CaseName.h"
 
 namespace itinerix {
 namespace {
+
+using itinerix::test::operator<<;
 
 using test::collection;
 using test::polygonFeature;
@@ -51,8 +54,6 @@ struct BadPlan {
   std::string text;
   std::string message;
 };
-
-void PrintTo(const BadPlan& c, std::ostream* os) { *os << c.name; }
 
 class FloorPlanReaderBadInputTest : public ::testing::TestWithParam<BadPlan> {};
 
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"type": "Feature", "properties": {}, "geometry": {"type": "MultiPolygon", "coordinates": []}})"),
             "plan.geojson: features[0].geometry.coordinates: a MultiPolygon needs at least one "
             "polygon"}),
-    [](const ::testing::TestParamInfo<BadPlan>& c) { return std::string(c.param.name); });
+    itinerix::test::CaseName());
 
 TEST(FloorPlanReaderTest, RefusesATextAboveTheSizeLimitBeforeParsing) {
   const std::string text(kMaxFloorPlanBytes + 1, ' ');

@@ -13,12 +13,15 @@
 #include "component/AreasFromReply.h"
 #include "path/PlanRoute.h"
 #include "planner/RoutePlanner.h"
+#include "support/CaseName.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "support/TextFile.h"
 
 namespace itinerix {
 namespace {
+
+using itinerix::test::operator<<;
 
 struct Outcome {
   int status = -1;
@@ -104,8 +107,6 @@ struct BadRun {
   std::string message;            // "@" likewise
 };
 
-void PrintTo(const BadRun& c, std::ostream* os) { *os << c.name; }
-
 class MapBuildToolBadRunTest : public MapBuildToolTest,
                                public ::testing::WithParamInterface<BadRun> {
  protected:
@@ -169,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                {"@/plan.geojson", "@/plan.geojson", "--out", "@/out.json"},
                "itinerix-mapbuild: \"@/plan.geojson\": only one input file\n(see itinerix-mapbuild "
                "--help)\n"}),
-    [](const ::testing::TestParamInfo<BadRun>& c) { return std::string(c.param.name); });
+    itinerix::test::CaseName());
 
 // The office example's floor plan, converted as the demo does it, answers
 // the demo's route question as the hand-made office map does: the hall

@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "PopulationSplit.h"
+#include "support/CaseName.h"
 
 namespace itinerix {
 namespace {
+
+using itinerix::test::operator<<;
 
 struct SplitCase {
   const char* name;
@@ -14,8 +17,6 @@ struct SplitCase {
   std::vector<double> surfaces;
   std::vector<long> shares;
 };
-
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class PopulationSplitTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -32,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"Nobody", 0, {2, 5}, {0, 0}},
                       SplitCase{"LargestPopulation", 2147483647, {1, 2}, {715827882, 1431655765}},
                       SplitCase{"NoSurfaceAtAll", 5, {0, 0}, {5, 0}}),
-    [](const ::testing::TestParamInfo<SplitCase>& c) { return std::string(c.param.name); });
+    itinerix::test::CaseName());
 
 }  // namespace
 }  // namespace itinerix

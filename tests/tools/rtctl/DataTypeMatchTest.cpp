@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
+#include "support/CaseName.h"
 
 namespace rtctl {
 namespace {
+
+using itinerix::test::operator<<;
 
 struct MatchCase {
   const char* name;
@@ -13,8 +15,6 @@ struct MatchCase {
   const char* b;
   bool same;
 };
-
-void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
 
 class DataTypeMatchTest : public testing::TestWithParam<MatchCase> {};
 
@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"DifferentNames", "TimedPose2D", "TimedString", false},
         MatchCase{"EmptyAndName", "", "TimedPose2D", false},
         MatchCase{"BareIdPrefix", "IDL:", "", false}),
-    [](const testing::TestParamInfo<MatchCase>& test) { return std::string(test.param.name); });
+    itinerix::test::CaseName());
 
 }  // namespace
 }  // namespace rtctl

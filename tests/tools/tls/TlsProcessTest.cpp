@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "support/CaseName.h"
 #include "support/ChildProcess.h"
 #include "support/LoopbackPort.h"
+#include "support/Polling.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"
 
@@ -43,6 +46,38 @@ std::vector<std::string> tlsOptions(const std::string& caFile, const std::string
   return {"-o", "corba.ssl.certificate_authority_file: " + caFile,
           "-o", "corba.ssl.key_file: " + keyFile,
           "-o", "corba.ssl.key_file_password_file: " + passwordFile};
+}
+
+// One whole line of a log: its time stamp, then text, in which "<port>"
+// stands for a caller's port and "<any>" for any rest of the line.
+std::regex logLine(const std::string& text) {
+  static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+  std::string pattern = std::regex_replace(text, special, R"(\$&)");
+  pattern = std::regex_replace(pattern, std::regex("<port>"), "[0-9]+");
+  pattern = std::regex_replace(pattern, std::regex("<any>"), ".*");
+  return std::regex(R"([A-Z][a-z]{2} [0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3} )" + pattern);
+}
+
+// The lines of log from offset from on that are line.
+std::size_t linesSince(const std::string& log, std::size_t from, const std::regex& line) {
+  std::istringstream in(log.substr(from));
+  std::size_t count = 0;
+  for (std::string text; std::getline(in, text);) count += std::regex_match(text, line) ? 1 : 0;
+  return count;
+}
+
+// Waits until process has logged count such lines after offset from; how
+// many there are then.
+std::size_t waitForLines(ChildProcess& process, std::size_t from, const std::regex& line,
+                         std::size_t count) {
+  std::size_t seen = 0;
+  itinerix::test::waitUntil(
+      [&] {
+        seen = linesSince(process.log(), from, line);
+        return seen >= count;
+      },
+      Seconds(5));
+  return seen;
 }
 
 struct Finished {
@@ -143,12 +178,16 @@ class TlsProcessTest : public ::testing::Test {
 System* TlsProcessTest::s_system = nullptr;
 
 TEST_F(TlsProcessTest, RightCertificateIsServedAndItsSubjectLogged) {
+  ChildProcess& component = *system().component;
+  const std::size_t mark = component.log().size();
   const Finished shown =
       run(system().rtctl(system().operatorTls(), {"show", "Itinerix0", "state"}));
   EXPECT_EQ(shown.status, 0) << shown.output;
   EXPECT_NE(shown.output.find("state: Inactive"), std::string::npos) << shown.output;
-  EXPECT_TRUE(system().component->waitForLog(": /CN=operator\n", Seconds(5)))
-      << system().component->log();
+  EXPECT_EQ(
+      waitForLines(component, mark, logLine("INFO: tls: caller 127.0.0.1:<port>: /CN=operator"), 1),
+      1u)
+      << component.log().substr(mark);
 }
 
 TEST_F(TlsProcessTest, NamesStayInThePlainNamingService) {
@@ -162,12 +201,13 @@ struct RefusedClient {
   const char* name;
   // The client's TLS options, from the shared system.
   std::vector<std::string> (*tls)(const System&);
-  // What the component logs about it; empty: the client never reaches it.
-  const char* logged;
+  // Why the component refuses each of its calls; nullptr: the client never
+  // reaches it.
+  const char* refusal;
 };
 
 const RefusedClient kRefusedClients[] = {
-    {"PlainClient", [](const System&) { return std::vector<std::string>(); }, ""},
+    {"PlainClient", [](const System&) { return std::vector<std::string>(); }, nullptr},
     {"SelfSignedCertificate",
      [](const System& s) {
        return tlsOptions(s.ca.caFile(), s.selfSignedKey, s.ca.passwordFile());
@@ -185,43 +225,64 @@ class RefusedClientTest : public TlsProcessTest,
                           public ::testing::WithParamInterface<RefusedClient> {};
 
 TEST_P(RefusedClientTest, ChangesNothing) {
+  ChildProcess& component = *system().component;
   const std::string before = snapshot();
   const std::vector<std::string> tls = GetParam().tls(system());
-  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
-           {"set", "Itinerix0", "RobotVelocity", "2.5"},
-           {"connect", "Itinerix0:AreaInfoService", "AreaMapServer0:AreaInfoService"},
-           {"activate", "Itinerix0"},
-           {"exit", "Itinerix0"}}) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"set", "Itinerix0", "RobotVelocity", "2.5"},
+      {"connect", "Itinerix0:AreaInfoService", "AreaMapServer0:AreaInfoService"},
+      {"activate", "Itinerix0"},
+      {"exit", "Itinerix0"}};
+  const std::size_t mark = component.log().size();
+  for (const std::vector<std::string>& command : commands) {
     const Finished refused = run(system().rtctl(tls, command));
     EXPECT_EQ(refused.status, kUnreachable) << command.front() << ": " << refused.output;
   }
-  if (*GetParam().logged != '\0') {
-    EXPECT_TRUE(system().component->waitForLog(GetParam().logged, Seconds(5)))
-        << system().component->log();
+  if (GetParam().refusal != nullptr) {
+    const std::regex refusal =
+        logLine(std::string("WARN: tls: refused caller 127.0.0.1:<port>: ") + GetParam().refusal);
+    EXPECT_EQ(waitForLines(component, mark, refusal, commands.size()), commands.size())
+        << component.log().substr(mark);
+  } else {
+    EXPECT_EQ(linesSince(component.log(), mark, logLine("WARN: tls: <any>")), 0u)
+        << component.log().substr(mark);
   }
   EXPECT_EQ(snapshot(), before);
-  EXPECT_TRUE(system().component->running());
+  EXPECT_TRUE(component.running());
 }
 
 INSTANTIATE_TEST_SUITE_P(Clients, RefusedClientTest, ::testing::ValuesIn(kRefusedClients),
                          itinerix::test::CaseName());
 
 TEST_F(TlsProcessTest, TlsClientWithoutCertificateIsRefused) {
+  ChildProcess& component = *system().component;
   const std::string before = snapshot();
+  const std::size_t mark = component.log().size();
   const Finished handshake =
       run({"/usr/bin/openssl", "s_client", "-connect",
            "127.0.0.1:" + std::to_string(system().componentPort), "-CAfile", system().ca.caFile()});
-  EXPECT_TRUE(system().component->waitForLog(": peer did not return a certificate\n", Seconds(5)))
-      << system().component->log() << handshake.output;
+  EXPECT_EQ(waitForLines(component, mark,
+                         logLine("WARN: tls: refused caller 127.0.0.1:<port>: peer did not return "
+                                 "a certificate"),
+                         1),
+            1u)
+      << component.log().substr(mark) << handshake.output;
   EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(TlsProcessTest, NoPortAnswersPlainGiop) {
-  const std::vector<int> ports = itinerix::test::listeningPorts(system().component->pid());
+  ChildProcess& component = *system().component;
+  const std::vector<int> ports = itinerix::test::listeningPorts(component.pid());
   ASSERT_FALSE(ports.empty());
+  const std::size_t mark = component.log().size();
   for (int port : ports) EXPECT_FALSE(itinerix::test::answersPlainGiop(port)) << port;
-  EXPECT_TRUE(system().component->waitForLog(": it does not speak TLS\n", Seconds(5)))
-      << system().component->log();
+  // One refusal for each probe.
+  EXPECT_EQ(
+      waitForLines(component, mark,
+                   logLine("WARN: tls: refused caller 127.0.0.1:<port>: it does not speak TLS"),
+                   ports.size()),
+      ports.size())
+      << component.log().substr(mark);
   // The plain process beside it does answer: the probe is sound.
   const std::vector<int> plainPorts = itinerix::test::listeningPorts(system().plainServer->pid());
   ASSERT_FALSE(plainPorts.empty());
