@@ -184,6 +184,11 @@ class RTObject_impl : public virtual POA_OpenRTM::DataFlowComponent,
   // registered already.
   bool appendPort(PortBase* local, PortService_ptr ref);
   bool hasPort(const std::string& qualifiedName);
+  // addInPort and addOutPort: kind is "inport" or "outport", list the
+  // component's ports of that kind.
+  template <class DataPort>
+  bool addDataPort(const char* name, DataPort& port, const std::string& kind,
+                   std::vector<DataPort*>& list);
 
   struct Impl;
   std::unique_ptr<Impl> m_impl;

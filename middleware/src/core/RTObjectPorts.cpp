@@ -57,42 +57,33 @@ bool RTObject_impl::appendPort(PortBase* local, PortService_ptr ref) {
   return true;
 }
 
-bool RTObject_impl::addInPort(const char* name, InPortBase& inport) {
+template <class DataPort>
+bool RTObject_impl::addDataPort(const char* name, DataPort& port, const std::string& kind,
+                                std::vector<DataPort*>& list) {
   const std::string portName(name ? name : "");
   coil::Properties prop;
   std::string instance;
   {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     instance = m_properties.getProperty("instance_name");
-    prop = dataPortProperties(m_properties, "port.inport.dataport", "port.inport." + portName,
-                              m_pManager);
+    prop = dataPortProperties(m_properties, "port." + kind + ".dataport",
+                              "port." + kind + "." + portName, m_pManager);
   }
   if (hasPort(qualifiedName(instance, portName))) return false;
-  inport.setOwner(getObjRef(), instance.c_str());
-  inport.init(prop);
-  if (!appendPort(&inport, inport.getPortRef())) return false;
+  port.setOwner(getObjRef(), instance.c_str());
+  port.init(prop);
+  if (!appendPort(&port, port.getPortRef())) return false;
   std::lock_guard<std::mutex> lock(m_impl->mutex);
-  m_impl->inports.push_back(&inport);
+  list.push_back(&port);
   return true;
 }
 
+bool RTObject_impl::addInPort(const char* name, InPortBase& inport) {
+  return addDataPort(name, inport, "inport", m_impl->inports);
+}
+
 bool RTObject_impl::addOutPort(const char* name, OutPortBase& outport) {
-  const std::string portName(name ? name : "");
-  coil::Properties prop;
-  std::string instance;
-  {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
-    instance = m_properties.getProperty("instance_name");
-    prop = dataPortProperties(m_properties, "port.outport.dataport", "port.outport." + portName,
-                              m_pManager);
-  }
-  if (hasPort(qualifiedName(instance, portName))) return false;
-  outport.setOwner(getObjRef(), instance.c_str());
-  outport.init(prop);
-  if (!appendPort(&outport, outport.getPortRef())) return false;
-  std::lock_guard<std::mutex> lock(m_impl->mutex);
-  m_impl->outports.push_back(&outport);
-  return true;
+  return addDataPort(name, outport, "outport", m_impl->outports);
 }
 
 bool RTObject_impl::addPort(CorbaPort& port) {

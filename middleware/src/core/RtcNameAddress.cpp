@@ -7,6 +7,7 @@
 #include <new>
 
 #include "common/ExceptionText.h"
+#include "common/HostPort.h"
 
 namespace RTC {
 namespace core {
@@ -89,8 +90,9 @@ bool parseRtcNameAddress(const std::string& text, RtcNameAddress& address, std::
     error = "\"" + text + "\" names no naming service and component";
     return false;
   }
-  address.nameServer = parts.front();
-  if (address.nameServer.find(':') == std::string::npos) address.nameServer += ":2809";
+  const detail::HostPort server = detail::splitHostPort(parts.front());
+  address.nameServer =
+      detail::joinHostPort(server.host, server.port.empty() ? "2809" : server.port);
   for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
     if (parts[i].empty()) {
       error = "\"" + text + "\" has an empty context";
