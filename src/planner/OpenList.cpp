@@ -1,6 +1,5 @@
 #include "planner/OpenList.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -47,13 +46,56 @@ void OpenList::push(int index, double key) {
   const Entry entry = (static_cast<Entry>(rank) << 96) | (static_cast<Entry>(keyBits) << 32) |
                       static_cast<Entry>(arrival);
   m_heap.push_back(entry);
-  std::push_heap(m_heap.begin(), m_heap.end(), PopsLater());
+  siftUp(m_heap.size() - 1, entry);
+}
+
+void OpenList::siftUp(std::size_t hole, Entry entry) {
+  while (hole > 0) {
+    const std::size_t parent = (hole - 1) / 4;
+    if (!popsBefore(entry, m_heap[parent])) {
+      break;
+    }
+    m_heap[hole] = m_heap[parent];
+    hole = parent;
+  }
+  m_heap[hole] = entry;
+}
+
+void OpenList::siftDown(Entry entry) {
+  const std::size_t size = m_heap.size();
+  std::size_t hole = 0;
+  for (;;) {
+    const std::size_t first = 4 * hole + 1;
+    if (first >= size) {
+      break;
+    }
+    std::size_t least = first;
+    if (first + 3 < size) {
+      const std::size_t low = popsBefore(m_heap[first + 1], m_heap[first]) ? first + 1 : first;
+      const std::size_t high =
+          popsBefore(m_heap[first + 3], m_heap[first + 2]) ? first + 3 : first + 2;
+      least = popsBefore(m_heap[high], m_heap[low]) ? high : low;
+    } else {
+      for (std::size_t child = first + 1; child < size; ++child) {
+        least = popsBefore(m_heap[child], m_heap[least]) ? child : least;
+      }
+    }
+    if (!popsBefore(m_heap[least], entry)) {
+      break;
+    }
+    m_heap[hole] = m_heap[least];
+    hole = least;
+  }
+  m_heap[hole] = entry;
 }
 
 int OpenList::pop() {
-  std::pop_heap(m_heap.begin(), m_heap.end(), PopsLater());
-  const Entry front = m_heap.back();
+  const Entry front = m_heap.front();
+  const Entry last = m_heap.back();
   m_heap.pop_back();
+  if (!m_heap.empty()) {
+    siftDown(last);
+  }
   const std::uint64_t rank = static_cast<std::uint64_t>(front >> 96);
   const std::size_t segment = static_cast<std::size_t>(rank / 2);
   if (rank % 2 == 0 && --m_finiteCount[segment] == 0) {

@@ -1,6 +1,7 @@
 #ifndef ITINERIX_PLANNER_OPENLIST_H
 #define ITINERIX_PLANNER_OPENLIST_H
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,9 +36,12 @@ class OpenList {
   // bits, the key's bits mapped to their order in the middle 64 (0 for a NaN
   // entry: a segment closes once), the arrival in the low 32.
   __extension__ typedef unsigned __int128 Entry;
-  struct PopsLater {
-    bool operator()(Entry a, Entry b) const { return a > b; }
-  };
+
+  // A 4-ary min-heap: half the levels of a binary one, and the four
+  // children of a node share one or two cache lines.
+  static bool popsBefore(Entry a, Entry b) { return a < b; }
+  void siftUp(std::size_t hole, Entry entry);
+  void siftDown(Entry entry);
 
   int indexOf(Entry entry) const { return m_indexOfArrival[static_cast<std::uint32_t>(entry)]; }
 
