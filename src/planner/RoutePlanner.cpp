@@ -106,11 +106,7 @@ SearchState RoutePlanner::seedSearch(Vec2 start, Vec2 goal) const {
         continue;
       }
       const Vec2 mid = ref->firstMidpoint;
-      SearchNode& node = state.nodes[j];
-      node.cost = Line2::fromPoints(start, mid).length() / speed;
-      node.estimate = estimate;
-      node.parent = s;
-      state.insertOpen(jj);
+      state.insertOpen(jj, Line2::fromPoints(start, mid).length() / speed, estimate, s);
     }
   }
   state.close(s);
@@ -135,7 +131,10 @@ void RoutePlanner::expand(SearchState& state, int cur, Vec2 goal,
       if (j == parent) {
         fromParent = ref;
       } else if (j != cur && !state.reached(j)) {
-        candidates.push_back(Candidate{j, ref});
+        // Filled in place: a temporary copied in would be read back before its stores land.
+        candidates.emplace_back();
+        candidates.back().index = j;
+        candidates.back().ref = ref;
       }
     }
   }
@@ -158,11 +157,10 @@ void RoutePlanner::expand(SearchState& state, int cur, Vec2 goal,
                                              m_neighbours.lastMidpoint(*fromParent))
                                .length();
     const Vec2 mid = towards.firstMidpoint;
-    SearchNode& node = state.nodes[candidate.index];
-    node.cost = costHere + d / speed;
-    node.estimate = std::abs(mid.x - goal.x) + std::abs(mid.y - goal.y);
-    node.parent = cur;
-    state.insertOpen(candidate.index);
+    state.insertOpen(candidate.index, costHere + d / speed,
+                     std::abs(mid.x - goal.x) + std::abs(mid.y - goal.y), cur);
+    // Its list is read when it comes to the front, some hundred expansions on.
+    prefetchLines(m_neighbours.begin(candidate.index), m_neighbours.end(candidate.index));
   }
 }
 

@@ -17,10 +17,20 @@ int SearchState::takeFirstOpen() {
   return first;
 }
 
-void SearchState::insertOpen(int index) {
+void SearchState::insertOpen(int index) { queue(index, key(index)); }
+
+void SearchState::insertOpen(int index, double cost, double estimate, int parent) {
+  SearchNode& node = nodes[index];
+  node.cost = cost;
+  node.estimate = estimate;
+  node.parent = parent;
+  queue(index, keyOf(cost, estimate));
+}
+
+void SearchState::queue(int index, double key) {
   nodes[index].open = true;
   m_reached[index] = 1;
-  openList.push(index, key(index));
+  openList.push(index, key);
 }
 
 }  // namespace itinerix

@@ -35,9 +35,16 @@ struct SearchState {
   // is strictly greater, else at the end: ties keep arrival order, a NaN key
   // goes to the end, and a queued NaN key is walked past.
   void insertOpen(int index);
-  double key(int index) const { return nodes[index].cost + nodes[index].estimate / 2.0; }
+  // Sets the area's cost, estimate and parent, then inserts it as insertOpen
+  // does. The key is computed from the values in hand: reading them back from
+  // the node just written would wait for its cache line.
+  void insertOpen(int index, double cost, double estimate, int parent);
+  double key(int index) const { return keyOf(nodes[index].cost, nodes[index].estimate); }
 
  private:
+  static double keyOf(double cost, double estimate) { return cost + estimate / 2.0; }
+  void queue(int index, double key);
+
   std::vector<std::uint8_t> m_reached;
 };
 
