@@ -53,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         QueueCase{"FiniteKeyWalksPastANaN", {1, kNaN, 5, 3}, {0, 1, 3, 2}},
         QueueCase{"NaNAtTheFrontStaysInFront", {kNaN, 5, 1}, {0, 2, 1}},
         QueueCase{"SegmentsAfterANaNStaySorted", {2, kNaN, 3, 1, 2.5}, {3, 0, 1, 4, 2}},
-        QueueCase{"InfinityIsAnOrdinaryLargestKey", {kInf, 1, kInf}, {1, 0, 2}}),
+        QueueCase{"InfinityIsAnOrdinaryLargestKey", {kInf, 1, kInf}, {1, 0, 2}},
+        // -0 equals 0: the later one goes behind.
+        QueueCase{"NegativeKeysGoFirstAndMinusZeroTiesWithZero",
+                  {-1, -kInf, 0, -0.0, -2.5, 1},
+                  {1, 4, 0, 2, 3, 5}}),
     [](const auto& tp) { return tp.param.name; });
 
 TEST(SearchStateTest, AfterTheFrontEmptiesNewKeysQueueBehindTheNaN) {
