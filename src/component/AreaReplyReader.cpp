@@ -53,6 +53,13 @@ bool AreaReplyReader::read(cdrStream& in, PlannerCache& kept, std::vector<Area>&
   for (CORBA::ULong i = 0; i < count; ++i) {
     readRecord(in, m_record);
     if (same) {
+      if (i + 1 < count) {
+        // The kept areas lie all over the heap: fetch the next one's while
+        // this one is compared.
+        const Area& next = kept.areas()[i + 1];
+        __builtin_prefetch(next.vertices.data());
+        __builtin_prefetch(next.borders().data());
+      }
       if (convertsTo(m_record, kept.areas()[i])) continue;
       same = false;
       std::vector<Area> equal = kept.release();
