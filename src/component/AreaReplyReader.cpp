@@ -60,7 +60,12 @@ bool AreaReplyReader::read(cdrStream& in, PlannerCache& kept, std::vector<Area>&
         __builtin_prefetch(next.vertices.data());
         __builtin_prefetch(next.borders().data());
       }
-      if (convertsTo(m_record, kept.areas()[i])) continue;
+      const Area& area = kept.areas()[i];
+      if (convertsToShape(m_record, area)) {
+        // Crowds move while the map stands: only the area's speed follows.
+        if (m_record.population != area.population) kept.setPopulation(i, m_record.population);
+        continue;
+      }
       same = false;
       std::vector<Area> equal = kept.release();
       equal.erase(equal.begin() + i, equal.end());
