@@ -5,7 +5,8 @@
 // - roundTrip: one sample out to the PortPeer helper, echoed on its OutPort
 //   and read back here;
 // - rawEcho: the same value sent to an echo operation of the bench's own
-//   IDL (port_echo_server) and returned.
+//   IDL (port_echo_server) and returned; <..., Bounded> with the call
+//   timeout a port sets on its puts.
 // Samples: VEQ::TimedPoseVel2DSeq with 1, 100 and 10,000 elements,
 // RTC::TimedDoubleSeq with 1 and 65,536 (512 KiB). Round trips report the
 // median and p90 in microseconds and the minor page faults of this process
@@ -48,9 +49,18 @@ itinerix::test::TlsFiles g_peerTls;  // what the TLS peers present, made at star
 // timed calls).
 struct Plain {
   static std::vector<std::string> peerArgs() { return {}; }
+  static constexpr CORBA::ULong callTimeoutMs = 0;  // none: the baseline
 };
 struct Tls {
   static std::vector<std::string> peerArgs() { return itinerix::test::tlsArguments(g_peerTls); }
+  static constexpr CORBA::ULong callTimeoutMs = 0;
+};
+// Plain, with the call timeout every put of a port carries (its default
+// put_timeout of 3 s): omniORB then waits in poll() before each send and
+// each reply, two more system calls per call.
+struct Bounded {
+  static std::vector<std::string> peerArgs() { return {}; }
+  static constexpr CORBA::ULong callTimeoutMs = 3000;
 };
 constexpr int kWarmUp = 20;
 
@@ -186,6 +196,7 @@ void rawEcho(benchmark::State& state) {
   porttest::PeerProcess server(PORT_ECHO_SERVER_EXECUTABLE, g_orb, T::peerArgs());
   CORBA::Object_var object = server.object("echo");
   PortBench::Echo_var echo = PortBench::Echo::_narrow(object.in());
+  if (T::callTimeoutMs > 0) omniORB::setClientCallTimeout(echo.in(), T::callTimeoutMs);
   const typename S::Type sent = S::make(static_cast<CORBA::ULong>(state.range(0)));
   const CORBA::ULong length = S::length(sent);
   timeEach(state, [&] {
@@ -211,9 +222,15 @@ BENCHMARK_TEMPLATE(roundTrip, PathSample)->Arg(1)->Arg(100)->Iterations(kSmall)-
 BENCHMARK_TEMPLATE(roundTrip, PathSample)->Arg(10000)->Iterations(kLarge)->UseRealTime();
 BENCHMARK_TEMPLATE(rawEcho, PathSample)->Arg(1)->Arg(100)->Iterations(kSmall)->UseRealTime();
 BENCHMARK_TEMPLATE(rawEcho, PathSample)->Arg(10000)->Iterations(kLarge)->UseRealTime();
+BENCHMARK_TEMPLATE(rawEcho, PathSample, Bounded)
+    ->Arg(1)
+    ->Arg(100)
+    ->Iterations(kSmall)
+    ->UseRealTime();
 BENCHMARK_TEMPLATE(roundTrip, DoublesSample)->Arg(1)->Iterations(kSmall)->UseRealTime();
 BENCHMARK_TEMPLATE(roundTrip, DoublesSample)->Arg(65536)->Iterations(kLarge)->UseRealTime();
 BENCHMARK_TEMPLATE(rawEcho, DoublesSample)->Arg(1)->Iterations(kSmall)->UseRealTime();
+BENCHMARK_TEMPLATE(rawEcho, DoublesSample, Bounded)->Arg(1)->Iterations(kSmall)->UseRealTime();
 BENCHMARK_TEMPLATE(rawEcho, DoublesSample)->Arg(65536)->Iterations(kLarge)->UseRealTime();
 BENCHMARK_TEMPLATE(roundTrip, PathSample, Tls)->Arg(1)->Arg(100)->Iterations(kSmall)->UseRealTime();
 BENCHMARK_TEMPLATE(roundTrip, PathSample, Tls)->Arg(10000)->Iterations(kLarge)->UseRealTime();

@@ -5,14 +5,45 @@
 #include "component/AreasFromReply.h"
 
 namespace itinerix {
+namespace {
+
+// A sequence's length, bounded as the ORB bounds it: each element takes an
+// octet at least.
+CORBA::ULong readLength(cdrStream& in) {
+  const CORBA::ULong length = in.unmarshalULong();
+  if (!in.checkInputOverrun(1, length)) _CORBA_marshal_sequence_range_check_error(in);
+  return length;
+}
+
+// What the generated unmarshalling of an AreaInfo reads, field by field in
+// the same order and with the same checks, inline: the generated code calls
+// out per link and per vertex, which dominates reading a large map.
+void readRecord(cdrStream& in, ZUV::AreaInfo& record) {
+  record.id = in.unmarshalLong();
+  record.population = in.unmarshalLong();
+  record.links.length(readLength(in));
+  ZUV::AreaLink* link = record.links.get_buffer();
+  for (CORBA::ULong k = 0; k < record.links.length(); ++k, ++link) {
+    link->id = in.unmarshalLong();
+    link->boder.p1.x = in.unmarshalDouble();
+    link->boder.p1.y = in.unmarshalDouble();
+    link->boder.p2.x = in.unmarshalDouble();
+    link->boder.p2.y = in.unmarshalDouble();
+  }
+  record.vertexes.length(readLength(in));
+  RTC::Point2D* vertex = record.vertexes.get_buffer();
+  for (CORBA::ULong j = 0; j < record.vertexes.length(); ++j, ++vertex) {
+    vertex->x = in.unmarshalDouble();
+    vertex->y = in.unmarshalDouble();
+  }
+}
+
+}  // namespace
 
 bool AreaReplyReader::read(cdrStream& in, PlannerCache& kept, std::vector<Area>& areas) {
   RTC::Time tm;
   tm <<= in;
-  CORBA::ULong count;
-  count <<= in;
-  // As the ORB bounds a sequence's length: each record takes an octet at least.
-  if (!in.checkInputOverrun(1, count)) _CORBA_marshal_sequence_range_check_error(in);
+  const CORBA::ULong count = readLength(in);
   bool same = count == kept.areas().size();
   std::vector<Area> built;
   if (!same) {
@@ -20,7 +51,7 @@ bool AreaReplyReader::read(cdrStream& in, PlannerCache& kept, std::vector<Area>&
     built.reserve(count);
   }
   for (CORBA::ULong i = 0; i < count; ++i) {
-    m_record <<= in;
+    readRecord(in, m_record);
     if (same) {
       if (convertsTo(m_record, kept.areas()[i])) continue;
       same = false;

@@ -1,6 +1,7 @@
 #include "component/Itinerix.h"
 
 #include <iostream>
+#include <sstream>
 #include <utility>
 #include <vector>
 #include <string>
@@ -145,7 +146,12 @@ void Itinerix::planAndPublish() {
   } else {
     publishEmptyPath();
   }
-  writePlanOutcome(std::cerr, result);
+  // In one write: standard error is unbuffered, and a long route would be
+  // thousands of small writes.
+  std::ostringstream outcome;
+  outcome.copyfmt(std::cerr);
+  writePlanOutcome(outcome, result);
+  std::cerr << outcome.str();
   publishStatus(result.status == PlanStatus::Planned ? kStatusSuccess : kStatusFailed);
 }
 

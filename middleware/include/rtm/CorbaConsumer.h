@@ -74,9 +74,13 @@ class CorbaConsumerBase {
   }
   virtual ~CorbaConsumerBase() {}
 
-  // True when setObject(obj) would keep obj; nothing changes. May ask obj
-  // remotely, so callers hold no lock of theirs across it.
-  virtual bool acceptsObject(CORBA::Object_ptr obj) { return !CORBA::is_nil(obj); }
+  // The reference setObject() would keep for obj (a new one), or nil when it
+  // would keep none; nothing changes. May ask obj remotely, so callers hold
+  // no lock of theirs across it; setObject() with the reference returned
+  // does not ask again.
+  virtual CORBA::Object_ptr acceptableObject(CORBA::Object_ptr obj) {
+    return CORBA::Object::_duplicate(obj);
+  }
   // Keeps obj; false (holding nil) for nil.
   virtual bool setObject(CORBA::Object_ptr obj) {
     if (CORBA::is_nil(obj)) {
@@ -139,10 +143,7 @@ class CorbaConsumer : public CorbaConsumerBase {
   }
   ~CorbaConsumer() override {}
 
-  bool acceptsObject(CORBA::Object_ptr obj) override {
-    ObjectTypeVar narrowed = narrow(obj);
-    return !CORBA::is_nil(narrowed.in());
-  }
+  CORBA::Object_ptr acceptableObject(CORBA::Object_ptr obj) override { return narrow(obj); }
   // Keeps obj only if it narrows to ObjectType; otherwise holds nil and
   // returns false. The narrow may ask the object remotely; a failure of
   // that call also gives false.

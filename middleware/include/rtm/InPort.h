@@ -28,7 +28,7 @@ class InPort : public InPortBase {
   // unchanged) without connector, on an empty buffer that never delivered or
   // under do_nothing, and on a block timeout.
   bool read() override {
-    const std::shared_ptr<ports::InPortBufferBase> buffer = connectedBuffer();
+    ports::InPortBufferBase* buffer = connectedBuffer();
     if (!buffer) return false;
     auto& typed = static_cast<ports::InPortBuffer<DataType>&>(*buffer);
     return typed.read(m_value) == ports::BufferResult::Ok;

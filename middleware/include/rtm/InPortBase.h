@@ -8,6 +8,7 @@
 #include <coil/Properties.h>
 #include <rtm/PortBase.h>
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -43,10 +44,10 @@ class InPortBase : public PortBase {
   // The port's typed buffer, shaped by conf; called once, by the first
   // connection.
   virtual std::shared_ptr<ports::InPortBufferBase> createBuffer(const coil::Properties& conf) = 0;
-  // The port's buffer, null without connector. When it holds nothing
-  // unread, the pull connectors are asked in connection order for one
-  // sample until one delivers.
-  std::shared_ptr<ports::InPortBufferBase> connectedBuffer();
+  // The port's buffer (borrowed, valid for the port's lifetime), null
+  // without connector. When it holds nothing unread, the pull connectors are
+  // asked in connection order for one sample until one delivers.
+  ports::InPortBufferBase* connectedBuffer();
 
   void prepareConnect(ConnectorProfile& profile) override;
   ReturnCode_t publishInterfaces(ConnectorProfile& profile) override;
@@ -60,6 +61,8 @@ class InPortBase : public PortBase {
   std::shared_ptr<ports::InPortBufferBase> bufferFor(const coil::Properties& conf);
   void fetchPulled(const std::vector<std::shared_ptr<Connector>>& connectors);
   void release(Connector& connector);
+  // Publishes the counts below; under m_connectorsMutex.
+  void recount();
 
   const ports::DataTypeName m_dataType;
   mutable std::mutex m_connectorsMutex;
@@ -68,6 +71,9 @@ class InPortBase : public PortBase {
   // by that connector's dataport.buffer.* and dataport.inport.buffer.*;
   // kept, with what it holds, for the port's lifetime.
   std::shared_ptr<ports::InPortBufferBase> m_buffer;
+  // Of m_connectors, for readers that take no lock.
+  std::atomic<std::size_t> m_connected{0};
+  std::atomic<std::size_t> m_pulling{0};
 };
 
 }  // namespace RTC

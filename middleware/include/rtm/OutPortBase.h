@@ -53,18 +53,20 @@ class OutPortBase : public PortBase {
 
  private:
   struct Connector;
+  using Connectors = std::vector<std::shared_ptr<Connector>>;
   std::shared_ptr<Connector> find(const std::string& id) const;
   // Adds connector, or replaces (and releases) one of the same id.
   void store(const std::shared_ptr<Connector>& connector);
   void release(Connector& connector);
   void dropLost(const std::string& id);
-  std::shared_ptr<ports::CdrBytes> reusableOctets(std::size_t index);
 
   const ports::DataTypeName m_dataType;
-  mutable std::mutex m_connectorsMutex;
-  std::vector<std::shared_ptr<Connector>> m_connectors;  // in connection order
+  mutable std::mutex m_connectorsMutex;  // guards the members below
+  // In connection order. Never changed in place, but replaced as a whole, so
+  // that a write takes the list without copying it.
+  std::shared_ptr<const Connectors> m_connectors;
   DataPortStatusList m_lastStatus;
-  std::mutex m_encodedMutex;
+  DataPortStatusList m_spareStatus;               // the storage of the status before last
   std::shared_ptr<ports::CdrBytes> m_encoded[2];  // per byte order: little, big
 };
 

@@ -10,6 +10,7 @@
 #include <rtm/SystemLogger.h>
 #include <rtm/idl/RTCSkel.h>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -92,14 +93,21 @@ class PortBase : public virtual POA_RTC::PortService {
 
  private:
   bool holdsConnector(const char* connector_id) const;
+  // notify_connect after its checks: publish, the rest of the chain,
+  // subscribe, store.
+  ReturnCode_t joinConnector(ConnectorProfile& profile);
   ReturnCode_t connectNext(ConnectorProfile& profile);
   ReturnCode_t disconnectNext(const ConnectorProfile& profile);
   void storeConnector(const ConnectorProfile& profile);
   void cleanUpFailedConnect(const ConnectorProfile& profile);
   void deactivatePortServant();
   // Disconnects the connectors with a peer port that is gone, as OpenRTM-aist
-  // ports do before they report their connectors.
+  // ports do before they report their connectors. The peers are asked on the
+  // worker thread; the caller waits a short while for that check to end, so
+  // that a peer which refuses at once is left out of its answer, but never
+  // for a peer that does not answer.
   void dropConnectorsOfGonePeers();
+  void checkPeers(const ConnectorProfileList& connectors, const PortService_var& self);
 
   mutable std::mutex m_mutex;  // guards everything below; never held across a remote call
   PortProfile m_profile;
@@ -109,7 +117,10 @@ class PortBase : public virtual POA_RTC::PortService {
   PortableServer::ObjectId_var m_servantId;
   CORBA::ULong m_idleRefCount = 1;  // this servant's count before activation
   bool m_shutDown = false;
-  std::unique_ptr<ports::TaskQueue> m_reaper;
+  std::unique_ptr<ports::TaskQueue> m_reaper;  // connector drops and peer checks
+  bool m_checkingPeers = false;
+  unsigned long m_peerChecksDone = 0;
+  std::condition_variable m_peersChecked;
   coil::Properties m_options;  // set once by init(), before any connection
 };
 

@@ -158,8 +158,9 @@ ReturnCode_t CorbaPort::subscribeInterfaces(const ConnectorProfile& profile) {
     } else {
       try {
         CORBA::Object_var obj = detail::orb()->string_to_object(ior.c_str());
-        if (c.consumer->acceptsObject(obj)) {
-          accepted.push_back(Binding{id, index, obj});
+        CORBA::Object_var typed = c.consumer->acceptableObject(obj);
+        if (!CORBA::is_nil(typed)) {
+          accepted.push_back(Binding{id, index, typed});
           continue;
         }
         why = "the provider is no " + c.typeName;

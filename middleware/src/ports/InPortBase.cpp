@@ -48,28 +48,36 @@ void InPortBase::init(coil::Properties& prop) {
 }
 
 bool InPortBase::isNew() {
-  const std::shared_ptr<ports::InPortBufferBase> buffer = connectedBuffer();
+  ports::InPortBufferBase* buffer = connectedBuffer();
   return buffer && buffer->hasUnread();
 }
 
 bool InPortBase::isEmpty() { return !isNew(); }
 
-std::shared_ptr<ports::InPortBufferBase> InPortBase::connectedBuffer() {
-  // A component polling isNew() in a loop copies no connector list while
-  // samples are waiting or no connector pulls.
+ports::InPortBufferBase* InPortBase::connectedBuffer() {
+  // A component polling isNew() in a loop takes no lock while samples are
+  // waiting or no connector pulls. The buffer, made before the first
+  // connector was counted, stays until the port goes.
+  if (m_connected.load(std::memory_order_acquire) == 0) return nullptr;
+  ports::InPortBufferBase* buffer = m_buffer.get();
+  if (buffer->hasUnread() || m_pulling.load(std::memory_order_acquire) == 0) return buffer;
   std::vector<std::shared_ptr<Connector>> pulling;
-  std::shared_ptr<ports::InPortBufferBase> buffer;
   {
     std::lock_guard<std::mutex> lock(m_connectorsMutex);
-    if (m_connectors.empty()) return nullptr;
-    buffer = m_buffer;
-    if (buffer->hasUnread()) return buffer;
     for (const std::shared_ptr<Connector>& connector : m_connectors) {
       if (connector->pull) pulling.push_back(connector);
     }
   }
   if (!pulling.empty()) fetchPulled(pulling);
   return buffer;
+}
+
+void InPortBase::recount() {
+  std::size_t pulling = 0;
+  for (const std::shared_ptr<Connector>& connector : m_connectors)
+    pulling += connector->pull != nullptr;
+  m_pulling.store(pulling, std::memory_order_release);
+  m_connected.store(m_connectors.size(), std::memory_order_release);
 }
 
 // No lock is held across the gets.
@@ -122,6 +130,7 @@ ReturnCode_t InPortBase::publishInterfaces(ConnectorProfile& profile) {
   {
     std::lock_guard<std::mutex> lock(m_connectorsMutex);
     replaced = ports::storeById(m_connectors, connector);
+    recount();
   }
   if (replaced) release(*replaced);
   return RTC_OK;
@@ -153,6 +162,7 @@ ReturnCode_t InPortBase::subscribeInterfaces(const ConnectorProfile& profile) {
       peer.in(), ports::callTimeoutMs(conf, "get_timeout", rtclog), getName(), id);
   std::lock_guard<std::mutex> lock(m_connectorsMutex);
   connector->pull = std::move(pull);
+  recount();
   return RTC_OK;
 }
 
@@ -161,6 +171,7 @@ void InPortBase::unsubscribeInterfaces(const ConnectorProfile& profile) {
   {
     std::lock_guard<std::mutex> lock(m_connectorsMutex);
     removed = ports::removeById(m_connectors, profile.connector_id.in());
+    recount();
   }
   if (removed) release(*removed);
 }

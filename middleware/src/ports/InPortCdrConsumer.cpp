@@ -2,9 +2,6 @@
 
 #include <utility>
 
-#include "common/ExceptionText.h"
-#include "ports/PeerGone.h"
-
 namespace RTC {
 namespace ports {
 namespace {
@@ -33,7 +30,7 @@ InPortCdrConsumer::InPortCdrConsumer(OpenRTM::InPortCdr_ptr peer, CORBA::ULong t
     : m_peer(OpenRTM::InPortCdr::_duplicate(peer)),
       rtclog(portName),
       m_connectorId(std::move(connectorId)),
-      m_lostAfter(std::chrono::milliseconds(timeoutMs) * kLostAfterTimeouts) {
+      m_loss(timeoutMs) {
   omniORB::setClientCallTimeout(m_peer.in(), timeoutMs);
 }
 
@@ -44,43 +41,16 @@ DataPortStatus::Enum InPortCdrConsumer::push(const CdrBytes& sample) {
                               const_cast<CORBA::Octet*>(sample.data()), false);
   try {
     const DataPortStatus::Enum status = fromWire(m_peer->put(data));
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_failing = false;
-    }
+    m_loss.answered();
     if (status != DataPortStatus::PORT_OK) {
       RTC_DEBUG(("connector %s: the peer answered %s", m_connectorId.c_str(),
                  DataPortStatus::toString(status)));
     }
     return status;
   } catch (const CORBA::SystemException& e) {
-    return failed(e);
+    return m_loss.failed(e, m_peer.in(), "put", m_connectorId, DataPortStatus::SEND_TIMEOUT,
+                         rtclog);
   }
-}
-
-DataPortStatus::Enum InPortCdrConsumer::failed(const CORBA::SystemException& e) {
-  // A broken connection may be a dead process or a cut link: ask once.
-  bool lost = isPeerGone(e) ||
-              (CORBA::COMM_FAILURE::_downcast(&e) != nullptr && peerIsGone(m_peer.in()));
-  if (!lost) {
-    const auto now = std::chrono::steady_clock::now();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_failing) {
-      m_failing = true;
-      m_failingSince = now;
-    }
-    lost = now - m_failingSince >= m_lostAfter;
-  }
-  if (lost) {
-    RTC_WARN(("connector %s: put failed, the connection is lost: %s", m_connectorId.c_str(),
-              RTC::detail::describe(e).c_str()));
-    return DataPortStatus::CONNECTION_LOST;
-  }
-  RTC_WARN(("connector %s: put failed, keeping the connection: %s", m_connectorId.c_str(),
-            RTC::detail::describe(e).c_str()));
-  const bool timedOut = CORBA::TIMEOUT::_downcast(&e) != nullptr ||
-                        CORBA::TRANSIENT::_downcast(&e) != nullptr;
-  return timedOut ? DataPortStatus::SEND_TIMEOUT : DataPortStatus::UNKNOWN_ERROR;
 }
 
 }  // namespace ports

@@ -50,7 +50,7 @@ struct OutPortBase::Connector {
 };
 
 OutPortBase::OutPortBase(const char* name, const ports::DataTypeName& dataType)
-    : PortBase(name), m_dataType(dataType) {
+    : PortBase(name), m_dataType(dataType), m_connectors(std::make_shared<const Connectors>()) {
   setProperty("port.port_type", "DataOutPort");
   setProperty("dataport.data_type", m_dataType.simple.c_str());
   setProperty("dataport.subscription_type", ports::kSubscriptionTypes);
@@ -79,25 +79,32 @@ DataPortStatusList OutPortBase::getStatusList() {
 }
 
 bool OutPortBase::writeEncoded(const Encoder& encode) {
-  std::vector<std::shared_ptr<Connector>> connectors;
+  std::shared_ptr<const Connectors> connectors;
+  DataPortStatusList statuses;
+  std::shared_ptr<ports::CdrBytes> octets[2];
   {
     std::lock_guard<std::mutex> lock(m_connectorsMutex);
     connectors = m_connectors;
+    statuses.swap(m_spareStatus);
+    for (std::size_t i = 0; i < 2; ++i) octets[i] = std::move(m_encoded[i]);
   }
-  DataPortStatusList statuses;
-  std::shared_ptr<ports::CdrBytes> encoded[2];
-  for (const auto& c : connectors) {
+  statuses.clear();
+  bool encoded[2] = {false, false};
+  for (const auto& c : *connectors) {
     if (c->lost) {
       statuses.push_back(DataPortStatus::CONNECTION_LOST);
       continue;
     }
     const ports::ByteOrder order = c->order;
     const std::size_t index = order == ports::ByteOrder::Little ? 0 : 1;
-    std::shared_ptr<ports::CdrBytes>& sample = encoded[index];
+    std::shared_ptr<ports::CdrBytes>& sample = octets[index];
     try {
-      if (!sample) {
-        sample = reusableOctets(index);
+      if (!encoded[index]) {
+        // Only octets nobody else holds are written into: a queued publisher
+        // or a pull queue may still send the last ones.
+        if (!sample || sample.use_count() != 1) sample = std::make_shared<ports::CdrBytes>();
         encode(order, *sample);
+        encoded[index] = true;
       }
     } catch (const CORBA::SystemException& e) {
       RTC_ERROR(("the sample cannot be encoded: %s", RTC::detail::describe(e).c_str()));
@@ -110,34 +117,23 @@ bool OutPortBase::writeEncoded(const Encoder& encode) {
     statuses.push_back(status);
     if (status == DataPortStatus::CONNECTION_LOST) dropLost(c->id);
   }
-  const bool allAccepted = !connectors.empty() && std::all_of(statuses.begin(), statuses.end(),
-                                                              [](DataPortStatus::Enum s) {
-                                                                return s == DataPortStatus::PORT_OK;
-                                                              });
-  {
-    std::lock_guard<std::mutex> lock(m_encodedMutex);
-    for (std::size_t i = 0; i < 2; ++i) {
-      if (encoded[i]) m_encoded[i] = std::move(encoded[i]);
-    }
-  }
+  const bool allAccepted =
+      !connectors->empty() &&
+      std::all_of(statuses.begin(), statuses.end(),
+                  [](DataPortStatus::Enum s) { return s == DataPortStatus::PORT_OK; });
   std::lock_guard<std::mutex> lock(m_connectorsMutex);
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (octets[i]) m_encoded[i] = std::move(octets[i]);
+  }
+  m_spareStatus = std::move(m_lastStatus);
   m_lastStatus = std::move(statuses);
   return allAccepted;
-}
-
-// Only a block nobody else holds is written into: a queued publisher or a
-// pull queue may still send the last one.
-std::shared_ptr<ports::CdrBytes> OutPortBase::reusableOctets(std::size_t index) {
-  std::lock_guard<std::mutex> lock(m_encodedMutex);
-  std::shared_ptr<ports::CdrBytes> last = std::move(m_encoded[index]);
-  if (last && last.use_count() == 1) return last;
-  return std::make_shared<ports::CdrBytes>();
 }
 
 void OutPortBase::dropLost(const std::string& id) {
   {
     std::lock_guard<std::mutex> lock(m_connectorsMutex);
-    const std::shared_ptr<Connector> lost = ports::findById(m_connectors, id);
+    const std::shared_ptr<Connector> lost = ports::findById(*m_connectors, id);
     if (!lost || lost->lost.exchange(true)) return;
   }
   RTC_WARN(("connector %s: the peer is lost; dropping the connector", id.c_str()));
@@ -152,7 +148,7 @@ ReturnCode_t OutPortBase::publishInterfaces(ConnectorProfile& profile) {
   std::size_t count = 0;
   {
     std::lock_guard<std::mutex> lock(m_connectorsMutex);
-    count = m_connectors.size();
+    count = m_connectors->size();
   }
   const ReturnCode_t admitted =
       ports::admitDataConnection(profile, m_dataType, options(), count, flow, rtclog);
@@ -220,7 +216,9 @@ void OutPortBase::unsubscribeInterfaces(const ConnectorProfile& profile) {
   std::shared_ptr<Connector> removed;
   {
     std::lock_guard<std::mutex> lock(m_connectorsMutex);
-    removed = ports::removeById(m_connectors, profile.connector_id.in());
+    auto next = std::make_shared<Connectors>(*m_connectors);
+    removed = ports::removeById(*next, profile.connector_id.in());
+    m_connectors = std::move(next);
   }
   if (!removed) return;
   release(*removed);
@@ -230,14 +228,16 @@ void OutPortBase::unsubscribeInterfaces(const ConnectorProfile& profile) {
 
 std::shared_ptr<OutPortBase::Connector> OutPortBase::find(const std::string& id) const {
   std::lock_guard<std::mutex> lock(m_connectorsMutex);
-  return ports::findById(m_connectors, id);
+  return ports::findById(*m_connectors, id);
 }
 
 void OutPortBase::store(const std::shared_ptr<Connector>& connector) {
   std::shared_ptr<Connector> replaced;
   {
     std::lock_guard<std::mutex> lock(m_connectorsMutex);
-    replaced = ports::storeById(m_connectors, connector);
+    auto next = std::make_shared<Connectors>(*m_connectors);
+    replaced = ports::storeById(*next, connector);
+    m_connectors = std::move(next);
   }
   if (replaced) release(*replaced);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ports/InPortReceiver.h"
+#include "ports/PeerGone.h"
 
 namespace RTC {
 namespace ports {
@@ -19,14 +20,17 @@ class OutPortCdrConsumer {
   OutPortCdrConsumer(OpenRTM::OutPortCdr_ptr peer, CORBA::ULong timeoutMs, const char* portName,
                      std::string connectorId);
   // One get into receiver: PORT_OK (a sample arrived and was stored),
-  // BUFFER_EMPTY (the peer had none), another receiver or peer status, or
-  // CONNECTION_LOST (logged) when the call failed.
+  // BUFFER_EMPTY (the peer had none), another receiver or peer status. A
+  // failed get is logged: CONNECTION_LOST when ConnectionLoss says so, else
+  // RECV_TIMEOUT (or UNKNOWN_ERROR) and the connector stays, as on the push
+  // side.
   DataPortStatus::Enum fetchInto(InPortReceiver& receiver);
 
  private:
   OpenRTM::OutPortCdr_var m_peer;
   Logger rtclog;
   const std::string m_connectorId;
+  ConnectionLoss m_loss;
 };
 
 }  // namespace ports

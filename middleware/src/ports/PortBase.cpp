@@ -1,5 +1,6 @@
 #include "rtm/PortBase.h"
 
+#include <chrono>
 #include <utility>
 
 #include "coil/UUID.h"
@@ -22,6 +23,10 @@ constexpr CORBA::ULong kPeerCallTimeoutMs = 10000;
 // Asking whether a peer still exists; a peer that does not answer in time
 // is kept.
 constexpr CORBA::ULong kPingTimeoutMs = 2000;
+
+// How long a profile query waits for the check of the peers: enough for
+// peers that refuse at once, far less than a ping of a peer that is silent.
+constexpr long kGoneCheckWaitMs = 250;
 
 PortService_ptr bounded(PortService_ptr port) {
   omniORB::setClientCallTimeout(port, kPeerCallTimeoutMs);
@@ -127,6 +132,7 @@ void PortBase::shutdownPort() {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_shutDown) return;
     m_shutDown = true;
+    m_peersChecked.notify_all();
   }
   m_reaper->stop();
   disconnect_all();
@@ -159,27 +165,44 @@ PortProfile* PortBase::get_port_profile() {
 }
 
 void PortBase::dropConnectorsOfGonePeers() {
-  ConnectorProfileList connectors;
-  PortService_var self;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_shutDown || CORBA::is_nil(m_objref)) return;
-    connectors = m_profile.connector_profiles;
-    self = RTC::PortService::_duplicate(m_objref);
+  std::unique_lock<std::mutex> lock(m_mutex);
+  if (m_shutDown || CORBA::is_nil(m_objref) || m_profile.connector_profiles.length() == 0) return;
+  const unsigned long done = m_peerChecksDone;
+  if (!m_checkingPeers) {
+    m_checkingPeers = true;
+    ConnectorProfileList connectors = m_profile.connector_profiles;
+    PortService_var self = RTC::PortService::_duplicate(m_objref);
+    m_reaper->post([this, connectors, self] { checkPeers(connectors, self); });
   }
+  // A check already running (a peer that does not answer) is not waited for
+  // beyond this either.
+  m_peersChecked.wait_for(lock, std::chrono::milliseconds(kGoneCheckWaitMs),
+                          [&] { return m_peerChecksDone != done || m_shutDown; });
+}
+
+void PortBase::checkPeers(const ConnectorProfileList& connectors, const PortService_var& self) {
   for (CORBA::ULong i = 0; i < connectors.length(); ++i) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_shutDown) break;  // the connectors go anyway
+    }
     const PortServiceList& ports = connectors[i].ports;
     bool gone = false;
     for (CORBA::ULong p = 0; p < ports.length() && !gone; ++p) {
       if (CORBA::is_nil(ports[p]) || ports[p]->_is_equivalent(self.in())) continue;
-      omniORB::setClientCallTimeout(ports[p], kPingTimeoutMs);
-      gone = ports::peerIsGone(ports[p]);
+      PortService_var peer = RTC::PortService::_duplicate(ports[p]);
+      omniORB::setClientCallTimeout(peer.in(), kPingTimeoutMs);
+      gone = ports::peerIsGone(peer.in());
     }
     if (!gone) continue;
     RTC_WARN(("connector %s: a peer port is gone; dropping the connector",
               connectors[i].connector_id.in()));
     disconnect(connectors[i].connector_id.in());
   }
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_checkingPeers = false;
+  ++m_peerChecksDone;
+  m_peersChecked.notify_all();
 }
 
 ConnectorProfileList* PortBase::get_connector_profiles() {
@@ -223,7 +246,12 @@ ReturnCode_t PortBase::connect(ConnectorProfile& connector_profile) {
   prepareConnect(connector_profile);
   ReturnCode_t result = BAD_PARAMETER;
   try {
-    result = bounded(connector_profile.ports[0])->notify_connect(connector_profile);
+    // The profile passed the checks above: this port, when it starts the
+    // chain, need not check it again.
+    PortService_ptr first = connector_profile.ports[0];
+    result = first->_is_equivalent(getPortRef())
+                 ? joinConnector(connector_profile)
+                 : bounded(first)->notify_connect(connector_profile);
   } catch (const CORBA::Exception& e) {
     RTC_ERROR(("connect %s: the first port of the profile is unreachable: %s", id.c_str(),
                RTC::detail::describe(e).c_str()));
@@ -258,6 +286,10 @@ ReturnCode_t PortBase::notify_connect(ConnectorProfile& connector_profile) {
     RTC_ERROR(("notify_connect refused: %s", problem.c_str()));
     return BAD_PARAMETER;
   }
+  return joinConnector(connector_profile);
+}
+
+ReturnCode_t PortBase::joinConnector(ConnectorProfile& connector_profile) {
   const std::string id = connector_profile.connector_id.in();
   if (indexOf(connector_profile.ports, getPortRef()) == kNotListed) {
     RTC_ERROR(("notify_connect %s: this port is not in the profile's port list", id.c_str()));

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "ports/BriefLock.h"
 #include "ports/BufferPolicy.h"
 
 namespace RTC {
@@ -35,7 +36,7 @@ class RingBuffer {
 
   // Storage for one sample, holding whatever an earlier sample left in it.
   Slot takeSlot() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::unique_lock<std::mutex> lock = lockBriefly(m_mutex);
     if (m_spares.empty()) return Slot(new T());
     Slot slot = std::move(m_spares.back());
     m_spares.pop_back();
@@ -67,7 +68,7 @@ class RingBuffer {
   // As write, with the sample already in a slot from takeSlot(); the slot
   // goes back to the buffer whatever the result.
   BufferResult store(Slot slot, const std::atomic<bool>& abandoned) {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock = lockBriefly(m_mutex);
     if (m_count >= m_policy.length) {
       switch (m_policy.full) {
         case FullPolicy::Overwrite:
@@ -88,6 +89,8 @@ class RingBuffer {
       }
     }
     pushBack(std::move(slot));
+    // A reader woken while the lock is still held would only block on it.
+    lock.unlock();
     m_notEmpty.notify_one();
     return BufferResult::Ok;
   }
@@ -97,7 +100,7 @@ class RingBuffer {
   // again. Empty: nothing to give (out untouched). Timeout: "block" waited
   // in vain.
   BufferResult read(T& out) {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock = lockBriefly(m_mutex);
     if (m_count == 0) {
       switch (m_policy.empty) {
         case EmptyPolicy::Readback:
@@ -119,6 +122,7 @@ class RingBuffer {
     out = *front;
     if (m_policy.empty == EmptyPolicy::Readback) std::swap(front, m_last);
     if (front) recycle(std::move(front));
+    lock.unlock();
     m_notFull.notify_one();
     return BufferResult::Ok;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <rtm/CorbaPort.h>
 
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -306,6 +307,44 @@ TEST(CorbaPort, AConnectorWithAnUnusableProviderLeavesTheConnectedOneInPlace) {
       EXPECT_EQ(ports.served(), 10);
     }
   }
+}
+
+// Counts the times it is asked whether it is of a type.
+class CountingAreaInfoServant : public AreaInfoServant {
+ public:
+  using AreaInfoServant::AreaInfoServant;
+  CORBA::Boolean _is_a(const char* type) override {
+    ++asked;
+    return AreaInfoServant::_is_a(type);
+  }
+  std::atomic<int> asked{0};
+};
+
+// A provider whose reference names a type this process does not know (a
+// derived interface, say) can only be asked whether it serves the consumer's
+// type: once per connection.
+TEST(CorbaPort, AsksAProviderOfAnUnknownTypeOnceWhetherItServes) {
+  CountingAreaInfoServant servant(30);
+  PortableServer::POA_ptr poa = testorb::poa();
+  CORBA::Object_var ref = poa->create_reference("IDL:Elsewhere/DerivedAreaInfoService:1.0");
+  PortableServer::ObjectId_var id = poa->reference_to_id(ref.in());
+  poa->activate_object_with_id(id.in(), &servant);
+  CORBA::String_var ior = testorb::orb()->object_to_string(ref.in());
+  RTC::CorbaPort user("AreaInfoService");
+  AreaConsumer consumer;
+  user.setOwner(RTC::RTObject::_nil(), "Cli0");
+  ASSERT_TRUE(user.registerConsumer("AreaInfoService", kType, consumer));
+  coil::Properties none;
+  user.init(none);
+  RTC::ConnectorProfile p = porttest::profile(
+      {user.getPortRef()}, {{"port.ZUV::AreaInfoService.AreaInfoService", ior.in()}});
+  ASSERT_EQ(user.getPortRef()->connect(p), RTC::RTC_OK);
+  ASSERT_FALSE(CORBA::is_nil(consumer._ptr()));
+  ZUV::TimedAreaInfo_var info = consumer->getAreaInfo();
+  EXPECT_EQ(info->data[0].id, 30);
+  EXPECT_EQ(servant.asked, 1);
+  user.shutdownPort();
+  poa->deactivate_object(id.in());
 }
 
 TEST(CorbaConsumer, KeepsOnlyReferencesThatNarrow) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DataPortPair.h"
-#include "FakeInPortCdr.h"
+#include "FakeTransfer.h"
 #include "InPortCdrAccess.h"
 #include "OrbEnvironment.h"
 #include "Samples.h"
@@ -25,6 +25,7 @@ using porttest::DataPortPair;
 using porttest::dataProps;
 using porttest::FakeBehaviour;
 using porttest::FakeInPortCdr;
+using porttest::FakeOutPortCdr;
 using porttest::inPortCdrOf;
 using porttest::LogCapture;
 using porttest::Props;
@@ -318,6 +319,19 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"UnknownError", OpenRTM::UNKNOWN_ERROR, RTC::DataPortStatus::UNKNOWN_ERROR}),
     itinerix::test::CaseName());
 
+// The lines of a connector dropped after failed calls ("put", "get"): each
+// failure but the last says the connection stays, unless the peer was gone.
+void expectLossLogged(const std::string& text, const std::string& id, const std::string& call,
+                      const char* cause, bool gone) {
+  EXPECT_TRUE(
+      contains(text, "connector " + id + ": " + call + " failed, the connection is lost: " + cause))
+      << text;
+  EXPECT_EQ(contains(text, "connector " + id + ": " + call + " failed, keeping the connection: "),
+            !gone)
+      << text;
+  EXPECT_TRUE(contains(text, "connector " + id + ": the peer is lost; dropping the connector"));
+}
+
 // A hung peer needs another process: omniORB's call timeout does not apply
 // to calls inside one (see the two-process test).
 enum class Failure { Throws, Gone };
@@ -374,14 +388,7 @@ TEST_P(LostPeerTest, IsDroppedWithoutDisturbingTheOtherConnection) {
     EXPECT_LE(fake.calls(), 1);
   }
 
-  const std::string text = log.collected();
-  const std::string id = p.connector_id.in();
-  EXPECT_TRUE(
-      contains(text, "connector " + id + ": put failed, the connection is lost: " + c.logged))
-      << text;
-  EXPECT_EQ(contains(text, "connector " + id + ": put failed, keeping the connection: "), !gone)
-      << text;
-  EXPECT_TRUE(contains(text, "connector " + id + ": the peer is lost; dropping the connector"));
+  expectLossLogged(log.collected(), p.connector_id.in(), "put", c.logged, gone);
 
   std::vector<CORBA::ULong> got;
   for (const auto& s : pair.drain()) got.push_back(s.tm.sec);
@@ -395,6 +402,55 @@ INSTANTIATE_TEST_SUITE_P(
                       LostCase{"ThrowsNew", Failure::Throws, "new", "TRANSIENT"},
                       LostCase{"GonePeriodic", Failure::Gone, "periodic", "OBJECT_NOT_EXIST"}),
     itinerix::test::CaseName());
+
+struct LostPullCase {
+  const char* name;
+  Failure failure;
+  const char* logged;
+};
+
+class LostPullPeerTest : public ::testing::TestWithParam<LostPullCase> {};
+
+// A pull connector judges its failing gets as a push connector its puts: a
+// peer known gone is dropped at its first failure, one that only fails is
+// kept until its gets have failed for three get timeouts in a row.
+TEST_P(LostPullPeerTest, IsDroppedAsAPushConnectorWouldBe) {
+  const LostPullCase& c = GetParam();
+  const bool gone = c.failure == Failure::Gone;
+  DataPortPair<RTC::TimedString> pair;
+  FakeOutPortCdr fake(gone ? FakeBehaviour::Answer : FakeBehaviour::ThrowTransient,
+                      OpenRTM::BUFFER_EMPTY);
+  if (gone) fake.deactivate();
+  Props props =
+      dataProps("flush", "TimedString",
+                {{"dataport.dataflow_type", "pull"}, {"dataport.inport.get_timeout", "0.02"}});
+  props.emplace_back("dataport.corba_cdr.outport_ior", fake.ior());
+  RTC::ConnectorProfile p = porttest::profile({pair.in.getPortRef()}, props);
+  LogCapture log;
+  ASSERT_EQ(pair.in.getPortRef()->connect(p), RTC::RTC_OK);
+
+  EXPECT_FALSE(pair.in.isNew());
+  if (!gone) {
+    EXPECT_EQ(fake.calls(), 1);
+    EXPECT_EQ(connectorCount(pair.in.getPortRef()), 1u) << "dropped at the first failure";
+  }
+  ASSERT_TRUE(porttest::eventually([&] {
+    if (connectorCount(pair.in.getPortRef()) == 0u) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    pair.in.isNew();
+    return false;
+  }));
+  const int callsWhenDropped = fake.calls();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(pair.in.isNew());
+  EXPECT_EQ(fake.calls(), callsWhenDropped);
+
+  expectLossLogged(log.collected(), p.connector_id.in(), "get", c.logged, gone);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataPort, LostPullPeerTest,
+                         ::testing::Values(LostPullCase{"Throws", Failure::Throws, "TRANSIENT"},
+                                           LostPullCase{"Gone", Failure::Gone, "OBJECT_NOT_EXIST"}),
+                         itinerix::test::CaseName());
 
 // A "new" publisher queues: write() returns at once even while the peer
 // hangs.

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <rtm/CorbaPort.h>
 
+#include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AreaInfoServant.h"
 #include "DataPortPair.h"
@@ -179,11 +182,13 @@ void expectFailedPeerDropped(bool freeze) {
     // its puts have failed for three put timeouts in a row.
     EXPECT_EQ(connectorCount(toFailing.ports.out.getPortRef()), 2u);
   }
-  ASSERT_TRUE(porttest::eventually([&] {
-    if (connectorCount(toFailing.ports.out.getPortRef()) == 1u) return true;
-    toFailing.ports.send(samples::timedString(2, "still frozen"));
-    return false;
-  }, std::chrono::seconds(40)));
+  ASSERT_TRUE(porttest::eventually(
+      [&] {
+        if (connectorCount(toFailing.ports.out.getPortRef()) == 1u) return true;
+        toFailing.ports.send(samples::timedString(2, "still frozen"));
+        return false;
+      },
+      std::chrono::seconds(40)));
   RTC::ConnectorProfileList_var left = toFailing.ports.out.getPortRef()->get_connector_profiles();
   EXPECT_EQ(std::string(left[0].connector_id), std::string(there.connector_id));
 
@@ -204,6 +209,38 @@ TEST(TwoProcesses, AKilledPeerIsDroppedAndTheOtherConnectionKeepsFlowing) {
 
 TEST(TwoProcesses, AFrozenPeerTimesOutAndIsDroppedWithoutBlockingTheOthers) {
   expectFailedPeerDropped(true);
+}
+
+// Asked for its connectors, a port leaves out a connector whose peer process
+// has died, and answers without waiting for the peers that are frozen: the
+// questions to those go on behind its answer.
+TEST(TwoProcesses, AConnectorQueryDropsADeadPeerAndWaitsForNoFrozenOne) {
+  auto dead = startPeer();
+  std::vector<std::unique_ptr<PeerProcess>> frozen;
+  frozen.push_back(startPeer());
+  frozen.push_back(startPeer());
+  DataPortPair<RTC::TimedString> ports;
+  std::vector<std::string> ids;
+  for (PeerProcess* peer : {dead.get(), frozen[0].get(), frozen[1].get()}) {
+    RTC::PortService_var peerIn = peer->port("textIn");
+    RTC::ConnectorProfile p =
+        porttest::profile({ports.out.getPortRef(), peerIn.in()}, dataProps("flush", "TimedString"));
+    ASSERT_EQ(ports.out.getPortRef()->connect(p), RTC::RTC_OK);
+    ids.emplace_back(p.connector_id.in());
+  }
+  for (auto& peer : frozen) peer->suspend();
+  dead->kill();
+
+  // Each silent peer would hold a question for its ping timeout (2 s).
+  const auto began = std::chrono::steady_clock::now();
+  RTC::ConnectorProfileList_var left = ports.out.getPortRef()->get_connector_profiles();
+  RTC::PortProfile_var profile = ports.out.getPortRef()->get_port_profile();
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+  ASSERT_EQ(left->length(), 2u);
+  EXPECT_EQ(std::string(left[0].connector_id), ids[1]);
+  EXPECT_EQ(std::string(left[1].connector_id), ids[2]);
+  EXPECT_EQ(profile->connector_profiles.length(), 2u);
+  for (auto& peer : frozen) peer->resume();  // lets the tear-down reach them
 }
 
 // ---- service ports across the process boundary --------------------------
