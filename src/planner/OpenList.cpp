@@ -2,25 +2,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace itinerix {
 
-inline bool OpenList::PopsLater::operator()(const Entry& a, const Entry& b) const {
-  if (a.rank != b.rank) {
-    return a.rank > b.rank;
-  }
-  // Same rank: two finite keys of one segment (a segment closes once).
-  if (a.key != b.key) {
-    return a.key > b.key;
-  }
-  return a.arrival > b.arrival;
+namespace {
+
+// Unsigned integers in the order of the doubles they come from, NaN aside;
+// -0 and +0 compare equal, so both map to the bits of +0.
+std::uint64_t orderBits(double key) {
+  std::uint64_t bits;
+  const double normal = key == 0 ? 0.0 : key;
+  std::memcpy(&bits, &normal, sizeof bits);
+  const std::uint64_t sign = std::uint64_t{1} << 63;
+  return (bits & sign) != 0 ? ~bits : bits | sign;
 }
 
+}  // namespace
+
 void OpenList::push(int index, double key) {
-  Entry entry{0, key, m_arrivals++, index};
+  const std::uint32_t arrival = static_cast<std::uint32_t>(m_indexOfArrival.size());
+  m_indexOfArrival.push_back(index);
+  std::uint64_t rank;
+  std::uint64_t keyBits = 0;
   if (std::isnan(key)) {
-    entry.rank = 2 * static_cast<std::uint64_t>(m_lastSegment) + 1;
+    rank = 2 * static_cast<std::uint64_t>(m_lastSegment) + 1;
     ++m_lastSegment;
     m_maxima.ensureSize(m_lastSegment + 1);
   } else {
@@ -30,12 +37,15 @@ void OpenList::push(int index, double key) {
       segment = m_lastSegment;
       m_maxima.set(segment, key);
     }
-    entry.rank = 2 * static_cast<std::uint64_t>(segment);
+    rank = 2 * static_cast<std::uint64_t>(segment);
+    keyBits = orderBits(key);
     if (m_finiteCount.size() <= segment) {
       m_finiteCount.resize(segment + 1, 0);
     }
     ++m_finiteCount[segment];
   }
+  const Entry entry = (static_cast<Entry>(rank) << 96) | (static_cast<Entry>(keyBits) << 32) |
+                      static_cast<Entry>(arrival);
   m_heap.push_back(entry);
   std::push_heap(m_heap.begin(), m_heap.end(), PopsLater());
 }
@@ -44,12 +54,13 @@ int OpenList::pop() {
   std::pop_heap(m_heap.begin(), m_heap.end(), PopsLater());
   const Entry front = m_heap.back();
   m_heap.pop_back();
-  const std::size_t segment = static_cast<std::size_t>(front.rank / 2);
-  if (front.rank % 2 == 0 && --m_finiteCount[segment] == 0) {
+  const std::uint64_t rank = static_cast<std::uint64_t>(front >> 96);
+  const std::size_t segment = static_cast<std::size_t>(rank / 2);
+  if (rank % 2 == 0 && --m_finiteCount[segment] == 0) {
     // An emptied segment takes no more keys: they walk past it.
     m_maxima.set(segment, -std::numeric_limits<double>::infinity());
   }
-  return front.index;
+  return indexOf(front);
 }
 
 }  // namespace itinerix

@@ -23,28 +23,29 @@ class OpenList {
  public:
   bool empty() const { return m_heap.empty(); }
   // The index at the front, or -1 when empty.
-  int peek() const { return m_heap.empty() ? -1 : m_heap.front().index; }
+  int peek() const { return m_heap.empty() ? -1 : indexOf(m_heap.front()); }
+  // At most one push per area: the arrival and segment numbers stay below 2^32.
   void push(int index, double key);
   // Removes and returns the front; only called on a non-empty list.
   int pop();
 
  private:
-  struct Entry {
-    // 2 * segment, plus 1 for the NaN entry that closes the segment.
-    std::uint64_t rank;
-    double key;
-    std::uint32_t arrival;
-    int index;
-  };
+  // (rank, key, arrival) as one integer, compared in one step: rank (2 *
+  // segment, plus 1 for the NaN entry that closes the segment) in the top 32
+  // bits, the key's bits mapped to their order in the middle 64 (0 for a NaN
+  // entry: a segment closes once), the arrival in the low 32.
+  __extension__ typedef unsigned __int128 Entry;
   struct PopsLater {
-    bool operator()(const Entry& a, const Entry& b) const;
+    bool operator()(Entry a, Entry b) const { return a > b; }
   };
 
+  int indexOf(Entry entry) const { return m_indexOfArrival[static_cast<std::uint32_t>(entry)]; }
+
   std::vector<Entry> m_heap;
+  std::vector<int> m_indexOfArrival;
   std::vector<std::uint32_t> m_finiteCount;  // per segment
   SegmentMaxima m_maxima;                    // largest finite key per segment, -inf if none
   std::uint32_t m_lastSegment = 0;
-  std::uint32_t m_arrivals = 0;
 };
 
 }  // namespace itinerix

@@ -2,11 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "geometry/Line2.h"
 
 namespace itinerix {
+
+namespace {
+
+// Every cache line of [first, last).
+template <class T>
+void prefetchLines(const T* first, const T* last) {
+  const std::uintptr_t line = 64;
+  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(last);
+  for (std::uintptr_t at = reinterpret_cast<std::uintptr_t>(first) & ~(line - 1); at < end;
+       at += line) {
+    __builtin_prefetch(reinterpret_cast<const void*>(at));
+  }
+}
+
+}  // namespace
 
 RoutePlanner::RoutePlanner(std::vector<Area> areas, double robotVelocity, double constB)
     : m_robotVelocity(robotVelocity), m_constB(constB), m_areas(std::move(areas)) {
@@ -64,7 +80,7 @@ SearchState RoutePlanner::search(Vec2 start, Vec2 goal) const {
     if (next >= 0) {
       // Start loading what the next expansion reads while this one runs; the
       // indexes are far larger than the caches.
-      __builtin_prefetch(m_neighbours.begin(next));
+      prefetchLines(m_neighbours.begin(next), m_neighbours.end(next));
       __builtin_prefetch(&m_speeds[next]);
     }
     expand(state, cur, goal, candidates);
@@ -97,7 +113,7 @@ SearchState RoutePlanner::seedSearch(Vec2 start, Vec2 goal) const {
       state.insertOpen(jj);
     }
   }
-  state.nodes[s].closed = true;
+  state.close(s);
   return state;
 }
 
@@ -108,11 +124,17 @@ void RoutePlanner::expand(SearchState& state, int cur, Vec2 goal,
     return;
   }
   const std::vector<int>& carriers = m_neighbours.carriers();
+  // The ref of the parent's id is the one whose carriers hold the parent:
+  // found in the same walk, without reading the parent's id.
+  const int parent = state.nodes[cur].parent;
+  const NeighbourRef* fromParent = nullptr;
   candidates.clear();
   for (const NeighbourRef* ref = m_neighbours.begin(cur); ref != m_neighbours.end(cur); ++ref) {
     for (std::uint32_t k = ref->carriersBegin; k != ref->carriersEnd; ++k) {
       const int j = carriers[k];
-      if (j != cur && !state.nodes[j].open && !state.nodes[j].closed) {
+      if (j == parent) {
+        fromParent = ref;
+      } else if (j != cur && !state.reached(j)) {
         candidates.push_back(Candidate{j, ref});
       }
     }
@@ -126,8 +148,6 @@ void RoutePlanner::expand(SearchState& state, int cur, Vec2 goal,
       std::swap(candidates[i], candidates[i - 1]);
     }
   }
-  const NeighbourRef* fromParent =
-      m_neighbours.find(cur, m_neighbours.idOf(state.nodes[cur].parent));
   const double costHere = state.nodes[cur].cost;
   for (const Candidate& candidate : candidates) {
     const NeighbourRef& towards = *candidate.ref;

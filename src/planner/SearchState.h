@@ -2,6 +2,7 @@
 #define ITINERIX_PLANNER_SEARCHSTATE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "planner/OpenList.h"
@@ -19,6 +20,12 @@ struct SearchState {
   std::vector<SearchNode> nodes;
   OpenList openList;
 
+  // Whether the area is open or closed: the same as its node's flags, in one
+  // byte per area, so that the candidate scan of a large map stays in cache.
+  bool reached(int index) const { return m_reached[index] != 0; }
+  // Marks an area closed that was never queued (the start).
+  void close(int index);
+
   bool hasOpen() const { return !openList.empty(); }
   // The area now in front, or -1; taken next unless an insertion overtakes it.
   int peekOpen() const { return openList.peek(); }
@@ -29,6 +36,9 @@ struct SearchState {
   // goes to the end, and a queued NaN key is walked past.
   void insertOpen(int index);
   double key(int index) const { return nodes[index].cost + nodes[index].estimate / 2.0; }
+
+ private:
+  std::vector<std::uint8_t> m_reached;
 };
 
 }  // namespace itinerix
