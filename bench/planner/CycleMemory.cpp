@@ -70,14 +70,19 @@ int main(int argc, char** argv) {
 
   // Cycles as the component runs them: each reply is read straight from its
   // encoding against the kept planner's areas. A cycle that is sent the same
-  // map holds the planner and one record; one that is sent a changed map
-  // moves the equal areas over, releases the planner and builds the rest.
+  // map, or new populations only, holds the planner and one record; one that
+  // is sent a changed outline moves the equal areas over, releases the
+  // planner and builds the rest.
   cdrMemoryStream encoded;
   reply >>= encoded;
-  ZUV::TimedAreaInfo changed = reply;
-  changed.data[changed.data.length() / 2].population += 1;
-  cdrMemoryStream encodedChanged;
-  changed >>= encodedChanged;
+  ZUV::TimedAreaInfo crowded = reply;
+  crowded.data[crowded.data.length() / 2].population += 1;
+  cdrMemoryStream encodedCrowded;
+  crowded >>= encodedCrowded;
+  ZUV::TimedAreaInfo moved = reply;
+  moved.data[moved.data.length() / 2].vertexes[0].x += 0.001;
+  cdrMemoryStream encodedMoved;
+  moved >>= encodedMoved;
 
   const long long base = g_live.load();
   AreaReplyReader reader;
@@ -104,6 +109,7 @@ int main(int argc, char** argv) {
   };
   print("first map:", cycle(encoded));
   print("same map again:", cycle(encoded));
-  print("one population changed:", cycle(encodedChanged));
+  print("one population changed:", cycle(encodedCrowded));
+  print("one corner moved:", cycle(encodedMoved));
   return 0;
 }

@@ -53,7 +53,19 @@ bool AreaReplyReader::read(cdrStream& in, PlannerCache& kept, std::vector<Area>&
   for (CORBA::ULong i = 0; i < count; ++i) {
     readRecord(in, m_record);
     if (same) {
-      if (convertsTo(m_record, kept.areas()[i])) continue;
+      if (i + 1 < count) {
+        // The kept areas lie all over the heap: fetch the next one's while
+        // this one is compared.
+        const Area& next = kept.areas()[i + 1];
+        __builtin_prefetch(next.vertices.data());
+        __builtin_prefetch(next.borders().data());
+      }
+      const Area& area = kept.areas()[i];
+      if (convertsToShape(m_record, area)) {
+        // Crowds move while the map stands: only the area's speed follows.
+        if (m_record.population != area.population) kept.setPopulation(i, m_record.population);
+        continue;
+      }
       same = false;
       std::vector<Area> equal = kept.release();
       equal.erase(equal.begin() + i, equal.end());

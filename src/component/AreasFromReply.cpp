@@ -47,8 +47,11 @@ std::vector<Area> areasFromReply(const ZUV::TimedAreaInfo& reply) {
 }
 
 bool convertsTo(const ZUV::AreaInfo& record, const Area& area) {
-  if (record.id != area.getId() || record.population != area.population ||
-      record.vertexes.length() != area.vertices.size() ||
+  return record.population == area.population && convertsToShape(record, area);
+}
+
+bool convertsToShape(const ZUV::AreaInfo& record, const Area& area) {
+  if (record.id != area.getId() || record.vertexes.length() != area.vertices.size() ||
       record.links.length() != area.borders().size()) {
     return false;
   }

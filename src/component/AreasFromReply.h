@@ -20,6 +20,8 @@ std::vector<Area> areasFromReply(const ZUV::TimedAreaInfo& reply);
 // Whether areaFromRecord(record) would give an area equal to this one bit
 // for bit (id, population, vertices, borders), without building it.
 bool convertsTo(const ZUV::AreaInfo& record, const Area& area);
+// The same for all but the population: id, vertices and borders.
+bool convertsToShape(const ZUV::AreaInfo& record, const Area& area);
 
 }  // namespace itinerix
 

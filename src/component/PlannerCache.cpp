@@ -21,6 +21,10 @@ const RoutePlanner& PlannerCache::keptFor(double robotVelocity, double constB) {
   return replace(areas(), robotVelocity, constB);
 }
 
+void PlannerCache::setPopulation(std::size_t index, int population) {
+  m_planner->setPopulation(index, population);
+}
+
 std::vector<Area> PlannerCache::release() {
   if (!m_planner) return {};
   std::vector<Area> areas = std::move(*m_planner).releaseAreas();

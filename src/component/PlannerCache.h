@@ -1,6 +1,7 @@
 #ifndef ITINERIX_COMPONENT_PLANNERCACHE_H
 #define ITINERIX_COMPONENT_PLANNERCACHE_H
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,8 @@ class PlannerCache {
   // The kept planner when it was built with these parameters, else a new
   // one over its areas (the first one over none).
   const RoutePlanner& keptFor(double robotVelocity, double constB);
+  // A new person count for the kept planner's area at this position.
+  void setPopulation(std::size_t index, int population);
   // The kept planner's areas, the planner itself released (none kept after).
   std::vector<Area> release();
   // A new planner over these areas, the kept one released first.

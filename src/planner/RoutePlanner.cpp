@@ -40,10 +40,19 @@ RoutePlanner::RoutePlanner(std::vector<Area> areas, double robotVelocity, double
   for (const Area& area : m_areas) {
     m_neighbours.add(area);
     m_locator.add(area);
-    m_speeds.push_back(m_robotVelocity - area.getDensity() * m_constB);
+    m_speeds.push_back(speedIn(area));
   }
   m_neighbours.finish();
   m_locator.finish();
+}
+
+void RoutePlanner::setPopulation(std::size_t index, int population) {
+  m_areas[index].population = population;
+  m_speeds[index] = speedIn(m_areas[index]);
+}
+
+double RoutePlanner::speedIn(const Area& area) const {
+  return m_robotVelocity - area.getDensity() * m_constB;
 }
 
 int RoutePlanner::getAreaId(Vec2 p) const {

@@ -1,6 +1,7 @@
 #ifndef ITINERIX_PLANNER_ROUTEPLANNER_H
 #define ITINERIX_PLANNER_ROUTEPLANNER_H
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -40,12 +41,16 @@ class RoutePlanner {
   SearchState search(Vec2 start, Vec2 goal) const;
 
   const std::vector<Area>& areas() const { return m_areas; }
+  // A new person count for the area at this position: its speed follows,
+  // as construction computes it; nothing else depends on it.
+  void setPopulation(std::size_t index, int population);
   // Gives the areas up; the planner is to be destroyed after.
   std::vector<Area> releaseAreas() && { return std::move(m_areas); }
   double robotVelocity() const { return m_robotVelocity; }
   double constB() const { return m_constB; }
 
  private:
+  double speedIn(const Area& area) const;
   SearchState seedSearch(Vec2 start, Vec2 goal) const;
   struct Candidate {
     int index;

@@ -100,7 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, AreaReplyChange,
     testing::Values(
         ReplyChange{"Id", [](ZUV::TimedAreaInfo& r) { r.data[1].id = 3; }},
-        ReplyChange{"Population", [](ZUV::TimedAreaInfo& r) { r.data[0].population = 4; }},
+        ReplyChange{"PopulationThenCorner",
+                    [](ZUV::TimedAreaInfo& r) {
+                      r.data[0].population = 4;
+                      r.data[1].vertexes[2].y = 5;
+                    }},
         ReplyChange{"CornerByOneUlp",
                     [](ZUV::TimedAreaInfo& r) {
                       r.data[1].vertexes[2].y = std::nextafter(3.0, 4.0);
@@ -118,12 +122,55 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyChange{"NoAreas", [](ZUV::TimedAreaInfo& r) { r.data.length(0); }}),
     itinerix::test::CaseName());
 
+// Three 10 x 10 squares in a row, linked both ways through their shared
+// sides; the middle one holds `middle` persons.
+ZUV::TimedAreaInfo rowOfThree(CORBA::Long middle) {
+  ZUV::TimedAreaInfo reply = emptyReply();
+  for (CORBA::Long k = 0; k < 3; ++k) {
+    const double x = 10.0 * k;
+    ZUV::AreaInfo& square = addArea(reply, k + 1, k == 1 ? middle : 0);
+    addVertex(square, x, 0);
+    addVertex(square, x + 10, 0);
+    addVertex(square, x + 10, 10);
+    addVertex(square, x, 10);
+    if (k > 0) addLink(square, k, x, 0, x, 10);
+    if (k < 2) addLink(square, k + 2, x + 10, 0, x + 10, 10);
+  }
+  return reply;
+}
+
+TEST(AreaReplyReaderTest, NewPopulationsAloneUpdateTheKeptPlannerAsANewPlannerWouldPlan) {
+  AreaReplyReader reader;
+  PlannerCache cache;
+  std::vector<Area> areas;
+  Encoded empty(rowOfThree(0));
+  ASSERT_TRUE(reader.read(empty.forReading(), cache, areas));
+  const RoutePlanner* planner = &cache.replace(std::move(areas), 0.5, 0.341);
+  const Vec2 start(5, 5);
+  const Vec2 goal(25, 5);
+  ASSERT_EQ(planner->searchRoute(start, goal).size(), 3u);
+  // Two persons per unit of surface: 0.5 - 2 * 0.341 is no speed to cross at.
+  for (const CORBA::Long middle : {200, 0, 150}) {
+    Encoded crowd(rowOfThree(middle));
+    EXPECT_FALSE(reader.read(crowd.forReading(), cache, areas)) << middle;
+    EXPECT_EQ(&cache.keptFor(0.5, 0.341), planner);
+    expectAreasOf(rowOfThree(middle), cache.areas());
+    const RoutePlanner fresh(areasFromReply(rowOfThree(middle)), 0.5, 0.341);
+    EXPECT_EQ(planner->searchRoute(start, goal).size(), fresh.searchRoute(start, goal).size())
+        << middle;
+  }
+  EXPECT_TRUE(planner->searchRoute(start, goal).empty());
+}
+
 // A reply cut short at every octet, and one whose record count promises far
 // more than it holds: refused as the ORB refuses them, and the next whole
-// reply is read correctly, whether the planner was kept or released.
-TEST(AreaReplyReaderTest, ATruncatedReplyIsRefusedAndTheNextOneIsReadWhole) {
+// reply is read correctly, whether the planner was kept (new populations
+// only), released (a changed shape) or partly updated.
+class TruncatedReply : public testing::TestWithParam<ReplyChange> {};
+
+TEST_P(TruncatedReply, IsRefusedAndTheNextOneIsReadWhole) {
   ZUV::TimedAreaInfo changed = twoRooms();
-  changed.data[0].population = 9;  // differs from the first record on
+  GetParam().apply(changed);
   Encoded whole(changed);
   const CORBA::ULong size = whole.stream.bufSize();
   for (CORBA::ULong cut = 0; cut < size; ++cut) {
@@ -131,10 +178,23 @@ TEST(AreaReplyReaderTest, ATruncatedReplyIsRefusedAndTheNextOneIsReadWhole) {
     cdrMemoryStream truncated(whole.stream.bufPtr(), cut);
     std::vector<Area> areas;
     EXPECT_THROW(kept.reader.read(truncated, kept.cache, areas), CORBA::MARSHAL) << cut;
-    EXPECT_TRUE(kept.reader.read(whole.forReading(), kept.cache, areas)) << cut;
-    expectAreasOf(changed, areas);
+    if (kept.reader.read(whole.forReading(), kept.cache, areas)) {
+      expectAreasOf(changed, areas);
+    } else {
+      expectAreasOf(changed, kept.cache.areas());
+    }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TruncatedReply,
+    testing::Values(ReplyChange{"Populations",
+                                [](ZUV::TimedAreaInfo& r) {
+                                  r.data[0].population = 9;
+                                  r.data[1].population = 5;
+                                }},
+                    ReplyChange{"FirstId", [](ZUV::TimedAreaInfo& r) { r.data[0].id = 9; }}),
+    itinerix::test::CaseName());
 
 TEST(AreaReplyReaderTest, ACountBeyondTheReplyIsRefusedBeforeAnythingIsBuilt) {
   ZUV::TimedAreaInfo reply = emptyReply();

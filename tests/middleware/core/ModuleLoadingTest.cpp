@@ -10,6 +10,7 @@
 #include "ProbeFixture.h"
 #include "common/Orb.h"
 #include "support/CaseName.h"
+#include "support/LoopbackPort.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class ModuleLoadingTest : public ProbeFixture, public ::testing::WithParamInterf
 
 TEST_P(ModuleLoadingTest, OnlyModulesThePolicyAllowsRun) {
   const LoadCase& c = GetParam();
-  const int port = testsupport::freePort();
+  const int port = itinerix::test::freeLoopbackPort();
   std::vector<std::string> options = {"-p", std::to_string(port)};
   for (const std::string& option : c.options) options.insert(options.end(), {"-o", option});
   ASSERT_TRUE(start(options));

@@ -10,6 +10,7 @@
 
 #include "ProbeFixture.h"
 #include "common/Orb.h"
+#include "support/LoopbackPort.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ class NamingTest : public ProbeFixture {
     }
   }
 
-  int m_nsPort = testsupport::freePort();
+  int m_nsPort = itinerix::test::freeLoopbackPort();
   std::unique_ptr<testsupport::TempDir> m_nsData;
   std::unique_ptr<testsupport::ChildProcess> m_nameServer;
   std::unique_ptr<RTC::CorbaNaming> m_naming;
@@ -121,7 +122,7 @@ TEST_F(NamingTest, LateNameServerReceivesTheNames) {
 
 TEST_F(NamingTest, MasterManagerIsBoundAndListsItsComponents) {
   startNameServer();
-  const std::string master = "127.0.0.1:" + std::to_string(testsupport::freePort());
+  const std::string master = "127.0.0.1:" + std::to_string(itinerix::test::freeLoopbackPort());
   std::vector<std::string> options = namingOptions();
   options.insert(options.end(), {"-d", "-o", "corba.master_manager: " + master});
   ASSERT_TRUE(start(options));
@@ -153,7 +154,7 @@ TEST_F(NamingTest, MasterManagerIsBoundAndListsItsComponents) {
 
 TEST_F(NamingTest, WithoutTheManagerObjectNothingAnswersAsManager) {
   startNameServer();
-  const std::string master = "127.0.0.1:" + std::to_string(testsupport::freePort());
+  const std::string master = "127.0.0.1:" + std::to_string(itinerix::test::freeLoopbackPort());
   std::vector<std::string> options = namingOptions();
   options.insert(options.end(), {"-d", "-a", "-o", "corba.master_manager: " + master});
   ASSERT_TRUE(start(options));

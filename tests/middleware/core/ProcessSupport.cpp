@@ -71,13 +71,6 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return
 
 }  // namespace
 
-int freePort() {
-  const int fd = boundSocket(0);
-  const int port = portOf(fd);
-  ::close(fd);
-  return port;
-}
-
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern =

@@ -11,9 +11,6 @@
 
 namespace testsupport {
 
-// A port on 127.0.0.1 that nothing listened on a moment ago.
-int freePort();
-
 // A fresh directory under $TMPDIR, removed with its contents at the end.
 class TempDir {
  public:
