@@ -20,8 +20,9 @@ struct SearchState {
   std::vector<SearchNode> nodes;
   OpenList openList;
 
-  // Whether the area is open or closed: the same as its node's flags, in one
-  // byte per area, so that the candidate scan of a large map stays in cache.
+  // Whether the area was queued or closed through this state (its node's
+  // flags set by hand do not count): one byte per area, so that the candidate
+  // scan of a large map stays in cache.
   bool reached(int index) const { return m_reached[index] != 0; }
   // Marks an area closed that was never queued (the start).
   void close(int index);
