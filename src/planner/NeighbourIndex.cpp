@@ -76,8 +76,8 @@ void NeighbourIndex::add(const Area& area) {
     }
     const std::pair<std::uint32_t, std::uint32_t> carried = carriersOf(m_named[k].first);
     if (carried.first != carried.second) {
-      NeighbourRef ref{m_named[k].first, carried.first, carried.second, NeighbourRef::kSameAsFirst,
-                       borders[m_named[k].second].border.midpoint()};
+      NeighbourRef ref{m_carriers[carried.first], carried.first, carried.second,
+                       NeighbourRef::kSameAsFirst, borders[m_named[k].second].border.midpoint()};
       if (last != k) {
         ref.lastMidpointSlot = static_cast<std::uint32_t>(m_lastMidpoints.size());
         m_lastMidpoints.push_back(borders[m_named[last].second].border.midpoint());

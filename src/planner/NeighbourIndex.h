@@ -17,8 +17,10 @@ namespace itinerix {
 // (what getBorderDistance measures) is the same unless the id is named twice;
 // NeighbourIndex::lastMidpoint() gives it.
 struct NeighbourRef {
-  int id;
-  std::uint32_t carriersBegin;  // range in NeighbourIndex::carriers()
+  // carriers()[carriersBegin], here so that the common single carrier costs
+  // no second read. The id itself is NeighbourIndex::namedId().
+  int firstCarrier;
+  std::uint32_t carriersBegin;  // range in NeighbourIndex::carriers(), never empty
   std::uint32_t carriersEnd;
   std::uint32_t lastMidpointSlot;  // kSameAsFirst, or a slot of the index's own list
   Vec2 firstMidpoint;
@@ -46,6 +48,7 @@ class NeighbourIndex {
   // Area positions ordered by (id, position).
   const std::vector<int>& carriers() const { return m_carriers; }
   int idOf(int area) const { return m_ids[area]; }
+  int namedId(const NeighbourRef& ref) const { return m_refIds[&ref - m_refs.data()]; }
   Vec2 lastMidpoint(const NeighbourRef& ref) const {
     return ref.lastMidpointSlot == NeighbourRef::kSameAsFirst
                ? ref.firstMidpoint
@@ -59,7 +62,7 @@ class NeighbourIndex {
   std::vector<int> m_ids;
   std::vector<std::uint32_t> m_offsets{0};
   std::vector<NeighbourRef> m_refs;
-  std::vector<int> m_refIds;  // m_refs[k].id again, compact for the walks of find()
+  std::vector<int> m_refIds;  // id of m_refs[k], compact for the walks of find()
   std::vector<int> m_carriers;
   std::vector<Vec2> m_lastMidpoints;  // of ids named more than once
 

@@ -135,8 +135,10 @@ void RoutePlanner::expand(SearchState& state, int cur, Vec2 goal,
   const NeighbourRef* fromParent = nullptr;
   candidates.clear();
   for (const NeighbourRef* ref = m_neighbours.begin(cur); ref != m_neighbours.end(cur); ++ref) {
-    for (std::uint32_t k = ref->carriersBegin; k != ref->carriersEnd; ++k) {
-      const int j = carriers[k];
+    // Carriers in position order; the first is kept in the ref.
+    std::uint32_t k = ref->carriersBegin;
+    int j = ref->firstCarrier;
+    for (;;) {
       if (j == parent) {
         fromParent = ref;
       } else if (j != cur && !state.reached(j)) {
@@ -145,6 +147,10 @@ void RoutePlanner::expand(SearchState& state, int cur, Vec2 goal,
         candidates.back().index = j;
         candidates.back().ref = ref;
       }
+      if (++k == ref->carriersEnd) {
+        break;
+      }
+      j = carriers[k];
     }
   }
   if (candidates.empty()) {

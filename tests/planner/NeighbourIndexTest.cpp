@@ -40,8 +40,8 @@ TEST(NeighbourIndexTest, OneRefPerKnownIdWithFirstAndLastMidpoints) {
   ASSERT_EQ(index.end(0) - index.begin(0), 2);
   const NeighbourRef& to7 = index.begin(0)[0];
   const NeighbourRef& to9 = index.begin(0)[1];
-  EXPECT_EQ(to7.id, 7);
-  EXPECT_EQ(to9.id, 9);
+  EXPECT_EQ(index.namedId(to7), 7);
+  EXPECT_EQ(index.namedId(to9), 9);
   EXPECT_EQ(to9.firstMidpoint.x, 1);
   EXPECT_EQ(to9.firstMidpoint.y, 0);
   EXPECT_EQ(index.lastMidpoint(to9).x, 4);
@@ -52,6 +52,8 @@ TEST(NeighbourIndexTest, OneRefPerKnownIdWithFirstAndLastMidpoints) {
   ASSERT_EQ(to9.carriersEnd - to9.carriersBegin, 2u);
   EXPECT_EQ(index.carriers()[to9.carriersBegin], 2);
   EXPECT_EQ(index.carriers()[to9.carriersBegin + 1], 3);
+  EXPECT_EQ(to9.firstCarrier, 2);
+  EXPECT_EQ(to7.firstCarrier, 1);
   EXPECT_EQ(index.find(0, 9), &to9);
   EXPECT_EQ(index.find(0, 42), nullptr);
   EXPECT_EQ(index.find(1, 5), nullptr);
@@ -68,6 +70,7 @@ TEST(NeighbourIndexTest, SparseAndUnsortedIdsGroupTheirCarriers) {
   ASSERT_EQ(ref->carriersEnd - ref->carriersBegin, 2u);
   EXPECT_EQ(index.carriers()[ref->carriersBegin], 1);
   EXPECT_EQ(index.carriers()[ref->carriersBegin + 1], 3);
+  EXPECT_EQ(ref->firstCarrier, 1);
 }
 
 }  // namespace
