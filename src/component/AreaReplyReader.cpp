@@ -7,11 +7,23 @@
 namespace itinerix {
 namespace {
 
-// A sequence's length, bounded as the ORB bounds it: each element takes an
-// octet at least.
-CORBA::ULong readLength(cdrStream& in) {
+// The fewest octets an element takes in the encoding: a record its id,
+// population and two lengths, a link its id and two points, a vertex a point.
+constexpr CORBA::ULong kRecordOctets = 16;
+constexpr CORBA::ULong kLinkOctets = 36;
+constexpr CORBA::ULong kVertexOctets = 16;
+
+// A sequence's length, refused unless the rest of the reply can hold that
+// many elements: what is allocated for it then stays within the size of the
+// reply. (The ORB counts an octet per element, and refuses such a reply only
+// when it runs out of octets, after allocating for the length.)
+CORBA::ULong readLength(cdrStream& in, CORBA::ULong elementOctets) {
   const CORBA::ULong length = in.unmarshalULong();
-  if (!in.checkInputOverrun(1, length)) _CORBA_marshal_sequence_range_check_error(in);
+  // No GIOP message holds 4 GiB: a length beyond it is refused before the
+  // product of the check could overflow.
+  if (length > 0xFFFFFFFFu / elementOctets || !in.checkInputOverrun(elementOctets, length)) {
+    _CORBA_marshal_sequence_range_check_error(in);
+  }
   return length;
 }
 
@@ -21,7 +33,7 @@ CORBA::ULong readLength(cdrStream& in) {
 void readRecord(cdrStream& in, ZUV::AreaInfo& record) {
   record.id = in.unmarshalLong();
   record.population = in.unmarshalLong();
-  record.links.length(readLength(in));
+  record.links.length(readLength(in, kLinkOctets));
   ZUV::AreaLink* link = record.links.get_buffer();
   for (CORBA::ULong k = 0; k < record.links.length(); ++k, ++link) {
     link->id = in.unmarshalLong();
@@ -30,7 +42,7 @@ void readRecord(cdrStream& in, ZUV::AreaInfo& record) {
     link->boder.p2.x = in.unmarshalDouble();
     link->boder.p2.y = in.unmarshalDouble();
   }
-  record.vertexes.length(readLength(in));
+  record.vertexes.length(readLength(in, kVertexOctets));
   RTC::Point2D* vertex = record.vertexes.get_buffer();
   for (CORBA::ULong j = 0; j < record.vertexes.length(); ++j, ++vertex) {
     vertex->x = in.unmarshalDouble();
@@ -43,7 +55,7 @@ void readRecord(cdrStream& in, ZUV::AreaInfo& record) {
 bool AreaReplyReader::read(cdrStream& in, PlannerCache& kept, std::vector<Area>& areas) {
   RTC::Time tm;
   tm <<= in;
-  const CORBA::ULong count = readLength(in);
+  const CORBA::ULong count = readLength(in, kRecordOctets);
   bool same = count == kept.areas().size();
   std::vector<Area> built;
   if (!same) {

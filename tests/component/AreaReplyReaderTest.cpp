@@ -196,18 +196,50 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplyChange{"FirstId", [](ZUV::TimedAreaInfo& r) { r.data[0].id = 9; }}),
     itinerix::test::CaseName());
 
-TEST(AreaReplyReaderTest, ACountBeyondTheReplyIsRefusedBeforeAnythingIsBuilt) {
-  ZUV::TimedAreaInfo reply = emptyReply();
+// A length that the rest of the reply cannot hold, at one octet an element
+// or at the fewest octets its elements take, is refused when it is read,
+// before anything is allocated for it.
+struct OverlongLength {
+  const char* name;
+  CORBA::ULong links;     // of the one record
+  CORBA::ULong vertexes;  // of the one record, when the links fit
+  CORBA::ULong count;     // of records
+};
+
+class OverlongLengthTest : public testing::TestWithParam<OverlongLength> {};
+
+TEST_P(OverlongLengthTest, IsRefusedBeforeAnythingIsBuilt) {
+  const OverlongLength& c = GetParam();
   cdrMemoryStream encoded;
-  reply.tm >>= encoded;
-  CORBA::ULong count = 0xFFFFFFFFu;
-  count >>= encoded;
+  emptyReply().tm >>= encoded;
+  c.count >>= encoded;
+  const CORBA::Long idAndPopulation[] = {1, 0};
+  for (const CORBA::Long field : idAndPopulation) field >>= encoded;
+  c.links >>= encoded;
+  c.vertexes >>= encoded;
+  // 40 octets more: room for as many elements at one octet each, not at
+  // their real size.
+  for (int k = 0; k < 10; ++k) CORBA::ULong(0) >>= encoded;
   KeptTwoRooms kept;
   std::vector<Area> areas;
   encoded.rewindInputPtr();
   EXPECT_THROW(kept.reader.read(encoded, kept.cache, areas), CORBA::MARSHAL);
   EXPECT_TRUE(areas.empty());
+  // A record count is refused before the kept planner is given up for it.
+  if (c.count != 1) {
+    EXPECT_EQ(kept.cache.areas().size(), 2u);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, OverlongLengthTest,
+    testing::Values(OverlongLength{"AllRecordsOfAllOctets", 0, 0, 0xFFFFFFFFu},
+                    OverlongLength{"RecordsOfOneOctet", 0, 0, 40},
+                    OverlongLength{"LinksOfAllOctets", 0xFFFFFFFFu, 0, 1},
+                    OverlongLength{"LinksOfOneOctet", 40, 0, 1},
+                    OverlongLength{"LinksBeyondFourGiB", 0x10000000u, 0, 1},
+                    OverlongLength{"VertexesOfOneOctet", 0, 40, 1}),
+    itinerix::test::CaseName());
 
 TEST(PlannerCacheTest, KeepsThePlannerForTheSameParametersBitForBit) {
   KeptTwoRooms kept;
