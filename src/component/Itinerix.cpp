@@ -2,9 +2,9 @@
 
 #include <iostream>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "component/MillisecondTick.h"
 #include "component/ParameterCheck.h"

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "MapBuilder.h"
 #include "ReplyRecords.h"
 #include "component/AreaReplyReader.h"
 #include "component/AreasFromReply.h"
@@ -122,28 +123,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyChange{"NoAreas", [](ZUV::TimedAreaInfo& r) { r.data.length(0); }}),
     itinerix::test::CaseName());
 
-// Three 10 x 10 squares in a row, linked both ways through their shared
-// sides; the middle one holds `middle` persons.
-ZUV::TimedAreaInfo rowOfThree(CORBA::Long middle) {
-  ZUV::TimedAreaInfo reply = emptyReply();
-  for (CORBA::Long k = 0; k < 3; ++k) {
-    const double x = 10.0 * k;
-    ZUV::AreaInfo& square = addArea(reply, k + 1, k == 1 ? middle : 0);
-    addVertex(square, x, 0);
-    addVertex(square, x + 10, 0);
-    addVertex(square, x + 10, 10);
-    addVertex(square, x, 10);
-    if (k > 0) addLink(square, k, x, 0, x, 10);
-    if (k < 2) addLink(square, k + 2, x + 10, 0, x + 10, 10);
-  }
-  return reply;
+std::vector<int> idsOf(const std::vector<Area>& route) {
+  std::vector<int> ids;
+  for (const Area& area : route) ids.push_back(area.getId());
+  return ids;
 }
 
 TEST(AreaReplyReaderTest, NewPopulationsAloneUpdateTheKeptPlannerAsANewPlannerWouldPlan) {
   AreaReplyReader reader;
   PlannerCache cache;
   std::vector<Area> areas;
-  Encoded empty(rowOfThree(0));
+  Encoded empty(rowOfThreeMap(0));
   ASSERT_TRUE(reader.read(empty.forReading(), cache, areas));
   const RoutePlanner* planner = &cache.replace(std::move(areas), 0.5, 0.341);
   const Vec2 start(5, 5);
@@ -151,21 +141,20 @@ TEST(AreaReplyReaderTest, NewPopulationsAloneUpdateTheKeptPlannerAsANewPlannerWo
   ASSERT_EQ(planner->searchRoute(start, goal).size(), 3u);
   // Two persons per unit of surface: 0.5 - 2 * 0.341 is no speed to cross at.
   for (const CORBA::Long middle : {200, 0, 150}) {
-    Encoded crowd(rowOfThree(middle));
+    Encoded crowd(rowOfThreeMap(middle));
     EXPECT_FALSE(reader.read(crowd.forReading(), cache, areas)) << middle;
     EXPECT_EQ(&cache.keptFor(0.5, 0.341), planner);
-    expectAreasOf(rowOfThree(middle), cache.areas());
-    const RoutePlanner fresh(areasFromReply(rowOfThree(middle)), 0.5, 0.341);
-    EXPECT_EQ(planner->searchRoute(start, goal).size(), fresh.searchRoute(start, goal).size())
+    expectAreasOf(rowOfThreeMap(middle), cache.areas());
+    const RoutePlanner fresh(areasFromReply(rowOfThreeMap(middle)), 0.5, 0.341);
+    EXPECT_EQ(idsOf(planner->searchRoute(start, goal)), idsOf(fresh.searchRoute(start, goal)))
         << middle;
   }
   EXPECT_TRUE(planner->searchRoute(start, goal).empty());
 }
 
-// A reply cut short at every octet, and one whose record count promises far
-// more than it holds: refused as the ORB refuses them, and the next whole
-// reply is read correctly, whether the planner was kept (new populations
-// only), released (a changed shape) or partly updated.
+// A reply cut short at every octet is refused as the ORB refuses it, and the
+// next whole reply is read correctly, whether the planner was kept (new
+// populations only), released (a changed shape) or partly updated.
 class TruncatedReply : public testing::TestWithParam<ReplyChange> {};
 
 TEST_P(TruncatedReply, IsRefusedAndTheNextOneIsReadWhole) {
