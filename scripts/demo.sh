@@ -114,20 +114,8 @@ trap cleanup EXIT
 trap 'interrupted=yes; exit 130' INT
 trap 'interrupted=yes; exit 143' TERM
 
-# Polls a command for up to $1 seconds.
-wait_for() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
+# shellcheck source=SCRIPTDIR/lib/services.sh
+source "$root/scripts/lib/services.sh"
 
 if [ -n "$floorplan" ]; then
   say "Building the map from ${floorplan#"$root"/}"

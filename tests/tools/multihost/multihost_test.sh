@@ -65,15 +65,8 @@ echo "hosts on $net.0/24, netem delay: $delay"
 names_ns="${tag}names"; map_ns="${tag}map"; plan_ns="${tag}plan"; bot_ns="${tag}bot"
 ns_addr="$net.1:2809"
 
-wait_for() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# shellcheck source=SCRIPTDIR/../../../scripts/lib/services.sh
+source "$source_dir/scripts/lib/services.sh"
 # Every call bounded, so that a wait_for loop stays within its own limit.
 rtctl() { in_ns "$bot_ns" "$rtctl_bin" --ns "$ns_addr" --timeout 5 "$@"; }
 fail() { echo "FAIL: $*"; for f in "$work"/*.log; do echo "--- $f"; cat "$f"; done; exit 1; }

@@ -19,9 +19,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+# shellcheck source=SCRIPTDIR/../../../scripts/lib/services.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/services.sh"
 port=$(free_port)
 unused_port=$(free_port)
+while [ "$unused_port" = "$port" ]; do unused_port=$(free_port); done
 omniNames -start "$port" -datadir "$work" -ORBendPoint "giop:tcp:127.0.0.1:$port" >"$work/names.log" 2>&1 &
 pids+=("$!")
 ns="127.0.0.1:$port"
