@@ -82,6 +82,9 @@ class ConfigAdmin {
 
   bool isExist(const char* param_name) const;
   bool isChanged() const;
+  // Always true: one set is active from the start, and writing values into a
+  // set never deactivates it.
+  bool isActive() const;
   std::string getActiveId() const;
   bool haveConfig(const char* config_id) const;
 

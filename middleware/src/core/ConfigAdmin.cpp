@@ -94,6 +94,8 @@ bool ConfigAdmin::isChanged() const {
   return m_changed;
 }
 
+bool ConfigAdmin::isActive() const { return true; }
+
 std::string ConfigAdmin::getActiveId() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_activeId;

@@ -76,6 +76,7 @@ TEST(ConfigAdminTest, WritingAnotherSetLeavesTheActiveOneActive) {
   ASSERT_TRUE(admin.setConfigurationSetValues(oneValueSet("slow", "speed", "0.2")));
   admin.update();
   EXPECT_TRUE(admin.haveConfig("slow"));  // created by the write
+  EXPECT_TRUE(admin.isActive());
   EXPECT_EQ(admin.getActiveId(), "default");
   EXPECT_EQ(admin.getActiveConfigurationSet().getProperty("speed"), "0.5");
   EXPECT_EQ(speed, 0.5);
@@ -133,6 +134,7 @@ TEST(ConfigAdminTest, DefaultSetAlwaysExists) {
   admin.setConfigurationSets(coil::Properties("conf"), "");
   EXPECT_TRUE(admin.haveConfig("default"));
   EXPECT_EQ(admin.getActiveId(), "default");
+  EXPECT_TRUE(admin.isActive());
 }
 
 }  // namespace
