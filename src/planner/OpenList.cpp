@@ -1,5 +1,6 @@
 #include "planner/OpenList.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -21,6 +22,7 @@ std::uint64_t orderBits(double key) {
 }  // namespace
 
 void OpenList::push(int index, double key) {
+  assert(m_indexOfArrival.size() < (std::size_t{1} << 31));
   const std::uint32_t arrival = static_cast<std::uint32_t>(m_indexOfArrival.size());
   m_indexOfArrival.push_back(index);
   std::uint64_t rank;

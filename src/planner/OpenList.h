@@ -25,7 +25,9 @@ class OpenList {
   bool empty() const { return m_heap.empty(); }
   // The index at the front, or -1 when empty.
   int peek() const { return m_heap.empty() ? -1 : indexOf(m_heap.front()); }
-  // At most one push per area: the arrival and segment numbers stay below 2^32.
+  // At most one push per area, and areas are counted in an int: fewer than
+  // 2^31 pushes keep the arrival below 2^32 and the rank, 2 * segment + 1,
+  // within its 32 bits.
   void push(int index, double key);
   // Removes and returns the front; only called on a non-empty list.
   int pop();

@@ -1,5 +1,5 @@
 // The heap-backed open list against the linear walk, over random runs of
-// insertions and removals with ties, infinities and NaN keys.
+// insertions and removals with ties, negative keys, infinities and NaN keys.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -30,11 +30,14 @@ TEST(OpenListDifferentialTest, PopOrderEqualsTheLinearWalk) {
     while (next < size || fast.hasOpen()) {
       ASSERT_EQ(fast.hasOpen(), slow.hasOpen());
       if (next < size && (!fast.hasOpen() || unit(rng) >= popShare)) {
-        double key = std::uniform_int_distribution<int>(0, distinct)(rng) * 0.5;
+        // Negative keys too: the packed order flips their bits.
+        double key = std::uniform_int_distribution<int>(-distinct, distinct)(rng) * 0.5;
         if (unit(rng) < nanShare) {
           key = kNaN;
         } else if (unit(rng) < 0.03) {
           key = kInf;
+        } else if (unit(rng) < 0.03) {
+          key = -kInf;
         } else if (unit(rng) < 0.03) {
           key = -0.0;
         }

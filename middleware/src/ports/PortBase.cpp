@@ -33,6 +33,18 @@ PortService_ptr bounded(PortService_ptr port) {
   return port;
 }
 
+// A reference of its own to the peer, with the ping's short timeout: the
+// profile's references are shared with the connector's calls, which run at
+// the same time on other threads with a timeout of their own.
+PortService_var pingReference(PortService_ptr port) {
+  CORBA::ORB_ptr orb = detail::orb();
+  const CORBA::String_var ior = orb->object_to_string(port);
+  CORBA::Object_var object = orb->string_to_object(ior.in());
+  PortService_var peer = PortService::_unchecked_narrow(object.in());
+  omniORB::setClientCallTimeout(peer.in(), kPingTimeoutMs);
+  return peer;
+}
+
 // Position of self in ports, or kNotListed.
 constexpr CORBA::Long kNotListed = -1;
 CORBA::Long indexOf(const PortServiceList& ports, PortService_ptr self) {
@@ -181,23 +193,27 @@ void PortBase::dropConnectorsOfGonePeers() {
 }
 
 void PortBase::checkPeers(const ConnectorProfileList& connectors, const PortService_var& self) {
-  for (CORBA::ULong i = 0; i < connectors.length(); ++i) {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (m_shutDown) break;  // the connectors go anyway
+  try {
+    for (CORBA::ULong i = 0; i < connectors.length(); ++i) {
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_shutDown) break;  // the connectors go anyway
+      }
+      const PortServiceList& ports = connectors[i].ports;
+      bool gone = false;
+      for (CORBA::ULong p = 0; p < ports.length() && !gone; ++p) {
+        if (CORBA::is_nil(ports[p]) || ports[p]->_is_equivalent(self.in())) continue;
+        gone = ports::peerIsGone(pingReference(ports[p]).in());
+      }
+      if (!gone) continue;
+      RTC_WARN(("connector %s: a peer port is gone; dropping the connector",
+                connectors[i].connector_id.in()));
+      disconnect(connectors[i].connector_id.in());
     }
-    const PortServiceList& ports = connectors[i].ports;
-    bool gone = false;
-    for (CORBA::ULong p = 0; p < ports.length() && !gone; ++p) {
-      if (CORBA::is_nil(ports[p]) || ports[p]->_is_equivalent(self.in())) continue;
-      PortService_var peer = RTC::PortService::_duplicate(ports[p]);
-      omniORB::setClientCallTimeout(peer.in(), kPingTimeoutMs);
-      gone = ports::peerIsGone(peer.in());
-    }
-    if (!gone) continue;
-    RTC_WARN(("connector %s: a peer port is gone; dropping the connector",
-              connectors[i].connector_id.in()));
-    disconnect(connectors[i].connector_id.in());
+  } catch (...) {
+    // The next query checks again; this one must not leave the check marked running.
+    RTC_WARN(("checking the peers of the connectors failed: %s",
+              detail::describeCurrentException().c_str()));
   }
   std::lock_guard<std::mutex> lock(m_mutex);
   m_checkingPeers = false;
