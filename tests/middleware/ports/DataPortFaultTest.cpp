@@ -430,7 +430,11 @@ TEST_P(LostPullPeerTest, IsDroppedAsAPushConnectorWouldBe) {
   ASSERT_EQ(pair.in.getPortRef()->connect(p), RTC::RTC_OK);
 
   EXPECT_FALSE(pair.in.isNew());
-  if (!gone) {
+  if (gone) {
+    // No further get: the first one's failure alone drops the connector.
+    EXPECT_TRUE(porttest::eventually([&] { return connectorCount(pair.in.getPortRef()) == 0u; }))
+        << "kept after its peer was known gone";
+  } else {
     EXPECT_EQ(fake.calls(), 1);
     EXPECT_EQ(connectorCount(pair.in.getPortRef()), 1u) << "dropped at the first failure";
   }
