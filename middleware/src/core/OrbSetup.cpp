@@ -22,7 +22,8 @@ Orb startOrb(const std::string& program, const coil::Properties& config) {
   const std::optional<std::uint32_t> bufferSize = parseGiopBufferSize(bufferText);
   if (!bufferSize) failStartup(program, badGiopBufferSizeText(bufferText));
   // Every buffer the ORB makes takes this size: set before ORB_init, so that
-  // none is made at omniORB's 8192.
+  // none is made at omniORB's 8192. omniORB (4.2) has no ORB option for it,
+  // only this public static of its stream class.
   omni::giopStream::bufferSize = *bufferSize;
   const TlsSettings tls = readTlsSettings(config);
   if (!tls.error.empty()) failStartup(program, tls.error);
