@@ -70,7 +70,7 @@ std::vector<Area> RoutePlanner::searchRoute(Vec2 start, Vec2 goal) const {
     return {};
   }
   const SearchState state = search(start, goal);
-  if (!state.nodes[state.goalIndex].closed) {
+  if (!state.isClosed(state.goalIndex)) {
     return {};
   }
   return buildRoute(state);

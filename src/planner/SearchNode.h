@@ -5,9 +5,8 @@ namespace itinerix {
 
 // Search bookkeeping of one area, indexed by its position in the planner.
 // cost and estimate are set once, before the area is queued, and never change.
+// Whether it is open or closed the search state keeps apart (SearchState).
 struct SearchNode {
-  bool open = false;
-  bool closed = false;
   double cost = 0;
   double estimate = 0;
   int parent = 0;

@@ -3,17 +3,13 @@
 namespace itinerix {
 
 SearchState::SearchState(int start, int goal, std::size_t areaCount)
-    : startIndex(start), goalIndex(goal), nodes(areaCount), m_reached(areaCount, 0) {}
+    : startIndex(start), goalIndex(goal), nodes(areaCount), m_status(areaCount, kUnreached) {}
 
-void SearchState::close(int index) {
-  nodes[index].closed = true;
-  m_reached[index] = 1;
-}
+void SearchState::close(int index) { m_status[index] = kClosed; }
 
 int SearchState::takeFirstOpen() {
   const int first = openList.pop();
-  nodes[first].open = false;
-  nodes[first].closed = true;
+  m_status[first] = kClosed;
   return first;
 }
 
@@ -28,8 +24,7 @@ void SearchState::insertOpen(int index, double cost, double estimate, int parent
 }
 
 void SearchState::queue(int index, double key) {
-  nodes[index].open = true;
-  m_reached[index] = 1;
+  m_status[index] = kOpen;
   openList.push(index, key);
 }
 

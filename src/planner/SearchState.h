@@ -20,10 +20,11 @@ struct SearchState {
   std::vector<SearchNode> nodes;
   OpenList openList;
 
-  // Whether the area was queued or closed through this state (its node's
-  // flags set by hand do not count): one byte per area, so that the candidate
-  // scan of a large map stays in cache.
-  bool reached(int index) const { return m_reached[index] != 0; }
+  // Whether the area is queued, closed, or either: one byte per area apart
+  // from the nodes, so that the candidate scan of a large map stays in cache.
+  bool isOpen(int index) const { return m_status[index] == kOpen; }
+  bool isClosed(int index) const { return m_status[index] == kClosed; }
+  bool reached(int index) const { return m_status[index] != kUnreached; }
   // Marks an area closed that was never queued (the start).
   void close(int index);
 
@@ -46,7 +47,8 @@ struct SearchState {
   static double keyOf(double cost, double estimate) { return cost + estimate / 2.0; }
   void queue(int index, double key);
 
-  std::vector<std::uint8_t> m_reached;
+  enum Status : std::uint8_t { kUnreached, kOpen, kClosed };
+  std::vector<std::uint8_t> m_status;
 };
 
 }  // namespace itinerix

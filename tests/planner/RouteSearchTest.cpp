@@ -57,7 +57,7 @@ TEST(RouteSearchTest, ThreeSquaresCostTravelTimeBetweenBorderMidpoints) {
   const SearchState state = planner.search(kLeft, kRight);
   EXPECT_EQ(state.startIndex, 0);
   EXPECT_EQ(state.goalIndex, 2);
-  EXPECT_TRUE(state.nodes[0].closed);
+  EXPECT_TRUE(state.isClosed(0));
   EXPECT_EQ(state.nodes[1].cost, 1.0);  // 0.5 / 0.5
   EXPECT_EQ(state.nodes[1].estimate, 2.0);
   EXPECT_EQ(state.nodes[1].parent, 0);

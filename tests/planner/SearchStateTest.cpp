@@ -29,13 +29,13 @@ TEST_P(InsertOpenTest, PopsInTheOrderTheWalkBuilds) {
   for (std::size_t i = 0; i < c.keys.size(); ++i) {
     state.nodes[i].cost = c.keys[i];
     state.insertOpen(static_cast<int>(i));
-    EXPECT_TRUE(state.nodes[i].open);
+    EXPECT_TRUE(state.isOpen(i));
   }
   std::vector<int> order;
   while (state.hasOpen()) {
     const int index = state.takeFirstOpen();
-    EXPECT_FALSE(state.nodes[index].open);
-    EXPECT_TRUE(state.nodes[index].closed);
+    EXPECT_FALSE(state.isOpen(index));
+    EXPECT_TRUE(state.isClosed(index));
     order.push_back(index);
   }
   EXPECT_EQ(order, c.popOrder);

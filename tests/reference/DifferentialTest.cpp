@@ -105,8 +105,8 @@ void expectSameSearch(const SearchState& a, const reference::SearchState& b) {
   ASSERT_EQ(a.nodes.size(), b.nodes.size());
   for (std::size_t k = 0; k < a.nodes.size(); ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(a.nodes[k].open, b.nodes[k].open);
-    EXPECT_EQ(a.nodes[k].closed, b.nodes[k].closed);
+    EXPECT_EQ(a.isOpen(k), b.nodes[k].open);
+    EXPECT_EQ(a.isClosed(k), b.nodes[k].closed);
     EXPECT_SAME_BITS(a.nodes[k].cost, b.nodes[k].cost);
     EXPECT_SAME_BITS(a.nodes[k].estimate, b.nodes[k].estimate);
     EXPECT_EQ(a.nodes[k].parent, b.nodes[k].parent);
