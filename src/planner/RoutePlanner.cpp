@@ -142,10 +142,7 @@ void RoutePlanner::expand(SearchState& state, int cur, Vec2 goal,
       if (j == parent) {
         fromParent = ref;
       } else if (j != cur && !state.reached(j)) {
-        // Filled in place: a temporary copied in would be read back before its stores land.
-        candidates.emplace_back();
-        candidates.back().index = j;
-        candidates.back().ref = ref;
+        candidates.push_back(Candidate{j, ref});
       }
       if (++k == ref->carriersEnd) {
         break;
