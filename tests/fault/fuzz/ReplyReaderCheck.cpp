@@ -38,12 +38,13 @@ std::vector<std::string> checkReplyReader(cdrMemoryStream& body,
                          : "the reader refused a reply the ORB decoded");
   if (!read || decoded == nullptr) return violations.take();
   // Against no planner, only a reply of no records reads as unchanged.
-  bool same = changed != (decoded->data.length() == 0) && areas.size() == decoded->data.length();
+  bool same = changed == (decoded->data.length() != 0) && areas.size() == decoded->data.length();
   for (CORBA::ULong i = 0; same && i < decoded->data.length(); ++i) {
     same = convertsTo(decoded->data[i], areas[i]);
   }
   violations.expect(same, "the reader's areas differ from the ORB's reply's");
   PlannerCache kept;
+  // Any parameters: the reading does not depend on them.
   kept.replace(std::move(areas), 0.5, 0.341);
   std::vector<Area> again;
   violations.expect(readBody(body, kept, again, changed) && !changed,
