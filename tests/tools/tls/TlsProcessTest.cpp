@@ -238,6 +238,9 @@ TEST_P(RefusedClientTest, ChangesNothing) {
     const Finished refused = run(system().rtctl(tls, command));
     EXPECT_EQ(refused.status, kUnreachable) << command.front() << ": " << refused.output;
   }
+  // Read first: the snapshot's own calls come after every refused one, so
+  // that a refusal logged late is in the log before it is counted below.
+  EXPECT_EQ(snapshot(), before);
   if (GetParam().refusal != nullptr) {
     const std::regex refusal =
         logLine(std::string("WARN: tls: refused caller 127.0.0.1:<port>: ") + GetParam().refusal);
@@ -247,7 +250,6 @@ TEST_P(RefusedClientTest, ChangesNothing) {
     EXPECT_EQ(linesSince(component.log(), mark, logLine("WARN: tls: <any>")), 0u)
         << component.log().substr(mark);
   }
-  EXPECT_EQ(snapshot(), before);
   EXPECT_TRUE(component.running());
 }
 
