@@ -261,16 +261,20 @@ ReturnCode_t PortBase::connect(ConnectorProfile& connector_profile) {
   const std::string id = connector_profile.connector_id.in();
   prepareConnect(connector_profile);
   ReturnCode_t result = BAD_PARAMETER;
+  bool starts = false;
   try {
     // The profile passed the checks above: this port, when it starts the
     // chain, need not check it again.
     PortService_ptr first = connector_profile.ports[0];
-    result = first->_is_equivalent(getPortRef())
-                 ? joinConnector(connector_profile)
-                 : bounded(first)->notify_connect(connector_profile);
-  } catch (const CORBA::Exception& e) {
-    RTC_ERROR(("connect %s: the first port of the profile is unreachable: %s", id.c_str(),
-               RTC::detail::describe(e).c_str()));
+    starts = first->_is_equivalent(getPortRef());
+    result = starts ? joinConnector(connector_profile)
+                    : bounded(first)->notify_connect(connector_profile);
+  } catch (...) {
+    // Whatever failed, the ports that stored the connector forget it below.
+    RTC_ERROR(("connect %s: %s: %s", id.c_str(),
+               starts ? "joining the connector failed"
+                      : "the first port of the profile is unreachable",
+               RTC::detail::describeCurrentException().c_str()));
   }
   if (result != RTC_OK) {
     RTC_ERROR(("connect %s refused: %s", id.c_str(), ports::toString(result)));
