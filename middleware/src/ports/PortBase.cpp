@@ -1,7 +1,12 @@
 #include "rtm/PortBase.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "coil/UUID.h"
 #include "common/ExceptionText.h"
@@ -33,6 +38,9 @@ PortService_ptr bounded(PortService_ptr port) {
   return port;
 }
 
+// At most this many connectors' peers are asked at once.
+constexpr CORBA::ULong kPeerCheckThreads = 8;
+
 // A reference of its own to the peer, with the ping's short timeout: the
 // profile's references are shared with the connector's calls, which run at
 // the same time on other threads with a timeout of their own.
@@ -43,6 +51,16 @@ PortService_var pingReference(PortService_ptr port) {
   PortService_var peer = PortService::_unchecked_narrow(object.in());
   omniORB::setClientCallTimeout(peer.in(), kPingTimeoutMs);
   return peer;
+}
+
+// Whether a port of the connector other than self is known gone.
+bool peerOfConnectorIsGone(const ConnectorProfile& connector, PortService_ptr self) {
+  const PortServiceList& ports = connector.ports;
+  for (CORBA::ULong p = 0; p < ports.length(); ++p) {
+    if (CORBA::is_nil(ports[p]) || ports[p]->_is_equivalent(self)) continue;
+    if (ports::peerIsGone(pingReference(ports[p]).in())) return true;
+  }
+  return false;
 }
 
 // Position of self in ports, or kNotListed.
@@ -193,28 +211,36 @@ void PortBase::dropConnectorsOfGonePeers() {
 }
 
 void PortBase::checkPeers(const ConnectorProfileList& connectors, const PortService_var& self) {
-  try {
-    for (CORBA::ULong i = 0; i < connectors.length(); ++i) {
+  // The connectors are checked side by side, so that a peer which refuses at
+  // once is dropped whatever silent peers stand before it in the list.
+  std::atomic<CORBA::ULong> next{0};
+  const auto checkSome = [&] {
+    for (CORBA::ULong i = next++; i < connectors.length(); i = next++) {
       {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_shutDown) break;  // the connectors go anyway
+        if (m_shutDown) return;  // the connectors go anyway
       }
-      const PortServiceList& ports = connectors[i].ports;
-      bool gone = false;
-      for (CORBA::ULong p = 0; p < ports.length() && !gone; ++p) {
-        if (CORBA::is_nil(ports[p]) || ports[p]->_is_equivalent(self.in())) continue;
-        gone = ports::peerIsGone(pingReference(ports[p]).in());
+      try {
+        if (!peerOfConnectorIsGone(connectors[i], self.in())) continue;
+        RTC_WARN(("connector %s: a peer port is gone; dropping the connector",
+                  connectors[i].connector_id.in()));
+        disconnect(connectors[i].connector_id.in());
+      } catch (...) {
+        // The next query checks again.
+        RTC_WARN(("connector %s: checking its peers failed: %s", connectors[i].connector_id.in(),
+                  detail::describeCurrentException().c_str()));
       }
-      if (!gone) continue;
-      RTC_WARN(("connector %s: a peer port is gone; dropping the connector",
-                connectors[i].connector_id.in()));
-      disconnect(connectors[i].connector_id.in());
     }
-  } catch (...) {
-    // The next query checks again; this one must not leave the check marked running.
-    RTC_WARN(("checking the peers of the connectors failed: %s",
-              detail::describeCurrentException().c_str()));
+  };
+  std::vector<std::thread> helpers;
+  const CORBA::ULong helperCount = std::min(connectors.length(), kPeerCheckThreads);
+  try {
+    for (CORBA::ULong t = 1; t < helperCount; ++t) helpers.emplace_back(checkSome);
+  } catch (const std::system_error&) {
+    // No more threads to be had: the ones running, and this one, do the rest.
   }
+  checkSome();
+  for (std::thread& helper : helpers) helper.join();
   std::lock_guard<std::mutex> lock(m_mutex);
   m_checkingPeers = false;
   ++m_peerChecksDone;

@@ -15,6 +15,7 @@
 #include "OrbEnvironment.h"
 #include "PeerProcess.h"
 #include "Samples.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -212,24 +213,45 @@ TEST(TwoProcesses, AFrozenPeerTimesOutAndIsDroppedWithoutBlockingTheOthers) {
 }
 
 // Asked for its connectors, a port leaves out a connector whose peer process
-// has died, and answers without waiting for the peers that are frozen: the
-// questions to those go on behind its answer.
-TEST(TwoProcesses, AConnectorQueryDropsADeadPeerAndWaitsForNoFrozenOne) {
-  auto dead = startPeer();
-  std::vector<std::unique_ptr<PeerProcess>> frozen;
-  frozen.push_back(startPeer());
-  frozen.push_back(startPeer());
+// has died, wherever it stands among them, and answers without waiting for
+// the peers that are frozen: the questions to those go on behind its answer.
+struct DeadPeerAt {
+  const char* name;
+  int position;  // among three connectors
+};
+
+using itinerix::test::operator<<;
+
+class DeadAmongFrozenPeers : public ::testing::TestWithParam<DeadPeerAt> {};
+
+TEST_P(DeadAmongFrozenPeers, AConnectorQueryDropsTheDeadPeerAndWaitsForNoFrozenOne) {
+  const int deadAt = GetParam().position;
+  std::vector<std::unique_ptr<PeerProcess>> peers;
+  for (int k = 0; k < 3; ++k) peers.push_back(startPeer());
   DataPortPair<RTC::TimedString> ports;
   std::vector<std::string> ids;
-  for (PeerProcess* peer : {dead.get(), frozen[0].get(), frozen[1].get()}) {
+  for (const auto& peer : peers) {
     RTC::PortService_var peerIn = peer->port("textIn");
     RTC::ConnectorProfile p =
         porttest::profile({ports.out.getPortRef(), peerIn.in()}, dataProps("flush", "TimedString"));
     ASSERT_EQ(ports.out.getPortRef()->connect(p), RTC::RTC_OK);
     ids.emplace_back(p.connector_id.in());
   }
-  for (auto& peer : frozen) peer->suspend();
-  dead->kill();
+  // Resumed on every way out, so that the tear-down reaches them.
+  struct Frozen {
+    std::vector<PeerProcess*> peers;
+    ~Frozen() {
+      for (PeerProcess* peer : peers) peer->resume();
+    }
+  } frozen;
+  std::vector<std::string> expected;
+  for (int k = 0; k < 3; ++k) {
+    if (k == deadAt) continue;
+    peers[k]->suspend();
+    frozen.peers.push_back(peers[k].get());
+    expected.push_back(ids[k]);
+  }
+  peers[deadAt]->kill();
 
   // Each silent peer would hold a question for its ping timeout (2 s).
   const auto began = std::chrono::steady_clock::now();
@@ -237,11 +259,14 @@ TEST(TwoProcesses, AConnectorQueryDropsADeadPeerAndWaitsForNoFrozenOne) {
   RTC::PortProfile_var profile = ports.out.getPortRef()->get_port_profile();
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
   ASSERT_EQ(left->length(), 2u);
-  EXPECT_EQ(std::string(left[0].connector_id), ids[1]);
-  EXPECT_EQ(std::string(left[1].connector_id), ids[2]);
+  EXPECT_EQ(std::string(left[0].connector_id), expected[0]);
+  EXPECT_EQ(std::string(left[1].connector_id), expected[1]);
   EXPECT_EQ(profile->connector_profiles.length(), 2u);
-  for (auto& peer : frozen) peer->resume();  // lets the tear-down reach them
 }
+
+INSTANTIATE_TEST_SUITE_P(TwoProcesses, DeadAmongFrozenPeers,
+                         ::testing::Values(DeadPeerAt{"First", 0}, DeadPeerAt{"Last", 2}),
+                         itinerix::test::CaseName());
 
 // ---- service ports across the process boundary --------------------------
 
