@@ -15,8 +15,10 @@
 namespace RTC {
 namespace ports {
 
-// Tries the lock this many times before it blocks: about a microsecond,
-// far less than the copy of a large sample that a holder may be making.
+// Tries the lock this many times before it blocks: one to a few
+// microseconds, as a pause takes some ten to a hundred and forty cycles
+// by processor, far less than the copy of a large sample a holder may be
+// making.
 constexpr int kBriefLockTries = 64;
 
 inline void relaxCpu() {
