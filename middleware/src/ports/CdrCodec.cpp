@@ -64,9 +64,7 @@ _CORBA_Boolean VectorOutput::checkOutputOverrun(_CORBA_ULong, _CORBA_ULong, omni
   return 1;
 }
 
-_CORBA_ULong VectorOutput::currentOutputPtr() const {
-  return static_cast<_CORBA_ULong>(written());
-}
+_CORBA_ULong VectorOutput::currentOutputPtr() const { return static_cast<_CORBA_ULong>(written()); }
 
 AlignedView::AlignedView(const unsigned char* data, std::size_t length)
     : m_data(const_cast<unsigned char*>(data)) {
@@ -83,6 +81,20 @@ _CORBA_Boolean BoundedInput::checkInputOverrun(_CORBA_ULong itemSize, _CORBA_ULo
   const std::uintptr_t end = static_cast<std::uintptr_t>(inEnd());
   if (at > end) return 0;
   return static_cast<std::uint64_t>(itemSize) * nItems <= end - at;
+}
+
+namespace {
+// Below this many octets a copy costs no more than stepping over.
+constexpr int kStepOverFrom = 256;
+}  // namespace
+
+void CheckingInput::get_octet_array(_CORBA_Octet* b, int size, omni::alignment_t align) {
+  if (align == omni::ALIGN_1 || size < kStepOverFrom || unmarshal_byte_swap()) {
+    BoundedInput::get_octet_array(b, size, align);
+    return;
+  }
+  alignInput(align);
+  skipInput(static_cast<_CORBA_ULong>(size));
 }
 
 std::string trailingProblem(const cdrMemoryStream& stream, std::size_t length) {

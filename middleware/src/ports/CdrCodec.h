@@ -29,8 +29,8 @@ using CdrSample = std::shared_ptr<const CdrBytes>;
 namespace cdr {
 // An output stream that writes into a byte vector and keeps its capacity:
 // encoding into the same vector again allocates nothing once it is large
-// enough, and touches no octet twice. The vector's own storage is 16-aligned, so omniORB's alignment by
-// address is alignment from the first octet.
+// enough, and touches no octet twice. The vector's own storage is 16-aligned, so omniORB's
+// alignment by address is alignment from the first octet.
 class VectorOutput : public cdrMemoryStream {
  public:
   explicit VectorOutput(CdrBytes& out);
@@ -75,8 +75,31 @@ class BoundedInput : public cdrMemoryStream {
   _CORBA_Boolean checkInputOverrun(_CORBA_ULong itemSize, _CORBA_ULong nItems,
                                    omni::alignment_t align = omni::ALIGN_1) override;
 };
+// A BoundedInput for a decode that only checks: a large array of
+// multi-octet numbers, whose every bit pattern is a value, is stepped over,
+// not copied, and the target's array keeps whatever its storage held. Octet
+// arrays (the characters of strings among them) are read as usual, and so
+// is every array the ORB byte-swaps after reading it.
+class CheckingInput : public BoundedInput {
+ public:
+  using BoundedInput::BoundedInput;
+  void get_octet_array(_CORBA_Octet* b, int size, omni::alignment_t align = omni::ALIGN_1) override;
+};
 // Empty when the stream consumed exactly length octets.
 std::string trailingProblem(const cdrMemoryStream& stream, std::size_t length);
+
+template <class Input, class T>
+std::string decodeWith(const unsigned char* data, std::size_t length, ByteOrder order, T& target) {
+  const AlignedView view(data, length);
+  Input stream(view.data(), length);
+  stream.setByteSwapFlag(order == ByteOrder::Little);
+  try {
+    target <<= stream;
+  } catch (const CORBA::SystemException& e) {
+    return RTC::detail::describe(e);
+  }
+  return trailingProblem(stream, length);
+}
 }  // namespace cdr
 
 // Encodes value into out, replacing what it held and reusing its storage.
@@ -101,15 +124,15 @@ CdrBytes encodeCdr(const T& value, ByteOrder order) {
 template <class T>
 std::string decodeCdrInto(const unsigned char* data, std::size_t length, ByteOrder order,
                           T& target) {
-  const cdr::AlignedView view(data, length);
-  cdr::BoundedInput stream(view.data(), length);
-  stream.setByteSwapFlag(order == ByteOrder::Little);
-  try {
-    target <<= stream;
-  } catch (const CORBA::SystemException& e) {
-    return RTC::detail::describe(e);
-  }
-  return cdr::trailingProblem(stream, length);
+  return cdr::decodeWith<cdr::BoundedInput>(data, length, order, target);
+}
+
+// Whether exactly length octets decode as one T, with the same answer as
+// decodeCdrInto, using scratch as the target; scratch's numbers are left
+// unspecified.
+template <class T>
+std::string checkCdr(const unsigned char* data, std::size_t length, ByteOrder order, T& scratch) {
+  return cdr::decodeWith<cdr::CheckingInput>(data, length, order, scratch);
 }
 
 // Decodes one T from exactly length octets. On failure (truncated data,

@@ -1,5 +1,10 @@
 #include "ports/InPortCdrProvider.h"
 
+#include <omniORB4/callDescriptor.h>
+#include <omniORB4/callHandle.h>
+
+#include <cstring>
+#include <limits>
 #include <utility>
 
 namespace RTC {
@@ -31,6 +36,45 @@ OpenRTM::PortStatus toWire(DataPortStatus::Enum status) {
   return OpenRTM::UNKNOWN_ERROR;
 }
 
+const char* const kNoUserExceptions[] = {nullptr};
+
+// put(in CdrData data) as the generated skeleton reads it, the octets
+// going into a slot of the port's buffer. omniORB uses it for calls from
+// other processes only; a caller in this process passes its CdrData to put.
+class ReceivePut : public omniCallDescriptor {
+ public:
+  explicit ReceivePut(InPortReceiver& receiver)
+      : omniCallDescriptor(&deliver, "put", sizeof "put", 0, kNoUserExceptions, 0, 1),
+        m_receiver(receiver) {}
+  ~ReceivePut() override {
+    if (m_slot) m_receiver.takeBack(std::move(m_slot));
+  }
+
+  void unmarshalArguments(cdrStream& in) override {
+    CORBA::ULong length;
+    length <<= in;
+    // Checked against what the message holds before any storage is taken.
+    if (length > static_cast<CORBA::ULong>(std::numeric_limits<int>::max()) ||
+        !in.checkInputOverrun(1, length)) {
+      _CORBA_marshal_sequence_range_check_error(in);
+    }
+    m_slot = m_receiver.takeSlot();
+    unsigned char* octets = m_slot->prepare(length);
+    if (length) in.get_octet_array(octets, static_cast<int>(length));
+  }
+  void marshalReturnedValues(cdrStream& out) override { m_result >>= out; }
+
+ private:
+  static void deliver(omniCallDescriptor* descriptor, omniServant*) {
+    ReceivePut& call = *static_cast<ReceivePut*>(descriptor);
+    call.m_result = toWire(call.m_receiver.receive(std::move(call.m_slot)));
+  }
+
+  InPortReceiver& m_receiver;
+  InPortBufferBase::Slot m_slot;
+  OpenRTM::PortStatus m_result = OpenRTM::UNKNOWN_ERROR;
+};
+
 }  // namespace
 
 InPortCdrProvider::InPortCdrProvider(std::shared_ptr<InPortReceiver> receiver)
@@ -38,6 +82,15 @@ InPortCdrProvider::InPortCdrProvider(std::shared_ptr<InPortReceiver> receiver)
 
 OpenRTM::PortStatus InPortCdrProvider::put(const OpenRTM::CdrData& data) {
   return toWire(m_receiver->receive(data.get_buffer(), data.length()));
+}
+
+CORBA::Boolean InPortCdrProvider::_dispatch(omniCallHandle& handle) {
+  if (std::strcmp(handle.operation_name(), "put") != 0) {
+    return POA_OpenRTM::InPortCdr::_dispatch(handle);
+  }
+  ReceivePut call(*m_receiver);
+  handle.upcall(this, call);
+  return 1;
 }
 
 }  // namespace ports

@@ -25,8 +25,14 @@ class InPortReceiver {
   // The byte order the connector negotiated; little until subscribe says.
   void setByteOrder(ByteOrder order) { m_order.store(order); }
 
+  // Storage for a sample about to arrive, to be passed to receive.
+  InPortBufferBase::Slot takeSlot() { return m_buffer->takeSlot(); }
   // The buffer's answer (see InPortBufferBase::receive), or PORT_ERROR once
   // closed: no connector is bound to the object any more. Any thread.
+  DataPortStatus::Enum receive(InPortBufferBase::Slot slot);
+  // Returns a slot taken and not received.
+  void takeBack(InPortBufferBase::Slot slot) { m_buffer->giveBack(std::move(slot)); }
+  // As above, with the octets copied into a slot.
   DataPortStatus::Enum receive(const unsigned char* data, std::size_t length);
   // The connector is going away: later samples are refused and a write
   // blocked on the full buffer returns, while the buffer keeps what it holds

@@ -3,8 +3,8 @@
 // write always ends after its timeout (or when the buffer is closed).
 //
 // Samples live in slots that the buffer recycles: a writer fills a slot it
-// took from the buffer and hands it back, a read copies into the caller's
-// variable and returns the slot. Once as many slots exist as the traffic
+// took from the buffer and hands it back, a read hands the sample to the
+// caller and returns the slot. Once as many slots exist as the traffic
 // needs, nothing is allocated per sample, and a large sample's storage is
 // used again instead of being returned to the system and faulted in anew.
 #ifndef RTM_SRC_PORTS_RINGBUFFER_H
@@ -21,6 +21,7 @@
 
 #include "ports/BriefLock.h"
 #include "ports/BufferPolicy.h"
+#include "ports/SlotPool.h"
 
 namespace RTC {
 namespace ports {
@@ -30,23 +31,14 @@ enum class BufferResult { Ok, Full, Empty, Timeout };
 template <class T>
 class RingBuffer {
  public:
-  using Slot = std::unique_ptr<T>;
+  using Slot = typename SlotPool<T>::Slot;
 
   explicit RingBuffer(const BufferPolicy& policy) : m_policy(policy) {}
 
   // Storage for one sample, holding whatever an earlier sample left in it.
-  Slot takeSlot() {
-    const std::unique_lock<std::mutex> lock = lockBriefly(m_mutex);
-    if (m_spares.empty()) return Slot(new T());
-    Slot slot = std::move(m_spares.back());
-    m_spares.pop_back();
-    return slot;
-  }
+  Slot takeSlot() { return m_pool.take(); }
   // A slot taken and not stored goes back here.
-  void giveBack(Slot slot) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    recycle(std::move(slot));
-  }
+  void giveBack(Slot slot) { m_pool.giveBack(std::move(slot)); }
 
   // Ok: stored (under "overwrite" the oldest unread sample made room).
   // Full: "do_nothing" and no room; the sample is dropped.
@@ -100,12 +92,19 @@ class RingBuffer {
   // again. Empty: nothing to give (out untouched). Timeout: "block" waited
   // in vain.
   BufferResult read(T& out) {
+    return readWith([&out](const T& sample) { out = sample; });
+  }
+
+  // As read, with the sample handed to deliver(const T&), under the lock,
+  // instead of copied: a sample kept in another form is converted once.
+  template <class Deliver>
+  BufferResult readWith(Deliver&& deliver) {
     std::unique_lock<std::mutex> lock = lockBriefly(m_mutex);
     if (m_count == 0) {
       switch (m_policy.empty) {
         case EmptyPolicy::Readback:
           if (!m_last) return BufferResult::Empty;
-          out = *m_last;
+          deliver(static_cast<const T&>(*m_last));
           return BufferResult::Ok;
         case EmptyPolicy::DoNothing:
           return BufferResult::Empty;
@@ -119,7 +118,7 @@ class RingBuffer {
       }
     }
     Slot front = popFront();
-    out = *front;
+    deliver(static_cast<const T&>(*front));
     if (m_policy.empty == EmptyPolicy::Readback) std::swap(front, m_last);
     if (front) recycle(std::move(front));
     lock.unlock();
@@ -146,10 +145,6 @@ class RingBuffer {
   }
 
  private:
-  // Spare slots beyond this many are freed: enough for the writers that
-  // fill slots at the same time.
-  static constexpr std::size_t kSpareSlots = 4;
-
   // m_ring is circular from m_head; it grows (doubling) up to the length.
   void pushBack(Slot slot) {
     if (m_count == m_ring.size()) {
@@ -169,9 +164,7 @@ class RingBuffer {
     m_count.fetch_sub(1, std::memory_order_release);
     return slot;
   }
-  void recycle(Slot slot) {
-    if (m_spares.size() < kSpareSlots) m_spares.push_back(std::move(slot));
-  }
+  void recycle(Slot slot) { m_pool.giveBack(std::move(slot)); }
 
   const BufferPolicy m_policy;
   mutable std::mutex m_mutex;
@@ -180,8 +173,8 @@ class RingBuffer {
   std::vector<Slot> m_ring;
   std::size_t m_head = 0;
   std::atomic<std::size_t> m_count{0};  // changed under m_mutex only
-  Slot m_last;  // readback: the last sample delivered
-  std::vector<Slot> m_spares;
+  Slot m_last;                          // readback: the last sample delivered
+  SlotPool<T> m_pool;
   bool m_closed = false;
 };
 

@@ -14,6 +14,7 @@ using itinerix::test::operator<<;
 
 using RTC::ports::ByteOrder;
 using RTC::ports::CdrBytes;
+using RTC::ports::checkCdr;
 using RTC::ports::decodeCdr;
 using RTC::ports::decodeCdrInto;
 using RTC::ports::encodeCdr;
@@ -125,6 +126,41 @@ TEST(CdrCodec, PortRecordsRoundTripExactlyInBothOrders) {
   }
 }
 
+RTC::TimedDoubleSeq doubles(CORBA::ULong n) {
+  RTC::TimedDoubleSeq s;
+  s.tm.sec = n;
+  s.data.length(n);
+  for (CORBA::ULong i = 0; i < n; ++i) s.data[i] = 0.5 * i;
+  return s;
+}
+
+// The check steps over large arrays of numbers instead of copying them; it
+// must still answer exactly as the decode does: where such an array is cut
+// short or followed by more octets, in the byte order the ORB swaps, and for
+// a long string (an octet array) that lacks its terminating null.
+TEST(CdrCodec, CheckingAnswersAsDecodingDoes) {
+  for (ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
+    SCOPED_TRACE(toString(order));
+    CdrBytes whole = encodeCdr(doubles(1000), order);
+    CdrBytes cut = whole;
+    cut.resize(cut.size() - 8);
+    CdrBytes longer = whole;
+    longer.push_back(0);
+    for (const CdrBytes* octets : {&whole, &cut, &longer}) {
+      RTC::TimedDoubleSeq scratch = doubles(3);
+      RTC::TimedDoubleSeq decoded;
+      const std::string expected = decodeCdrInto(octets->data(), octets->size(), order, decoded);
+      EXPECT_EQ(checkCdr(octets->data(), octets->size(), order, scratch), expected);
+      EXPECT_EQ(expected.empty(), octets == &whole);
+    }
+    CdrBytes unterminated =
+        encodeCdr(samples::timedString(1, std::string(1000, 'x').c_str()), order);
+    unterminated.back() = 'x';
+    RTC::TimedString text;
+    EXPECT_NE(checkCdr(unterminated.data(), unterminated.size(), order, text), "");
+  }
+}
+
 // Octets that are no valid encoding never produce a value.
 // Builders, not octets: the cases are made before omniORB has initialised.
 struct GarbageCase {
@@ -167,6 +203,10 @@ TEST_P(GarbageTest, IsRejectedAndLeavesTheTargetUntouched) {
   const std::string textProblem = decodeCdr(bytes.data(), bytes.size(), c.order, text);
   EXPECT_NE(seqProblem, "");
   EXPECT_NE(textProblem, "");
+  VEQ::TimedPose2DSeq seqScratch;
+  RTC::TimedString textScratch;
+  EXPECT_EQ(checkCdr(bytes.data(), bytes.size(), c.order, seqScratch), seqProblem);
+  EXPECT_EQ(checkCdr(bytes.data(), bytes.size(), c.order, textScratch), textProblem);
   EXPECT_TRUE(target == samples::poseSeq(42, 2, 1));
   EXPECT_TRUE(text == samples::timedString(42, "keep"));
 }

@@ -28,6 +28,7 @@ class PeerProcess {
   // A new reference to PortPeer's port "Peer0.<name>".
   RTC::PortService_ptr port(const std::string& name) const;
 
+  pid_t pid() const { return m_pid; }
   void kill();     // SIGKILL, then reaps the child
   void suspend();  // SIGSTOP: alive but silent
   void resume();   // SIGCONT
