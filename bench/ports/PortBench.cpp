@@ -6,7 +6,10 @@
 //   and read back here;
 // - rawEcho: the same value sent to an echo operation of the bench's own
 //   IDL (port_echo_server) and returned; <..., Bounded> with the call
-//   timeout a port sets on its puts.
+//   timeout a port sets on its puts;
+// - paired: a round trip and a raw echo taken by turns (which goes first
+//   alternates), so that both see the same moments of a shared machine:
+//   their medians and the ratio of the medians.
 // Samples: VEQ::TimedPoseVel2DSeq with 1, 100 and 10,000 elements,
 // RTC::TimedDoubleSeq with 1 and 65,536 (512 KiB). Round trips report the
 // median and p90 in microseconds and the minor page faults of this process
@@ -104,6 +107,20 @@ long minorFaults() {
   return usage.ru_minflt;
 }
 
+double medianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Calls once() and adds how long it took to micros.
+bool timeOnce(const std::function<bool()>& once, std::vector<double>& micros) {
+  const auto begin = std::chrono::steady_clock::now();
+  const bool ok = once();
+  micros.push_back(
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+  return ok;
+}
+
 // Times each call of once() and reports median, p90 and faults per call.
 void timeEach(benchmark::State& state, const std::function<bool()>& once) {
   for (int i = 0; i < kWarmUp; ++i) {
@@ -115,19 +132,14 @@ void timeEach(benchmark::State& state, const std::function<bool()>& once) {
   std::vector<double> micros;
   const long faultsBefore = minorFaults();
   for (auto _ : state) {
-    const auto begin = std::chrono::steady_clock::now();
-    const bool ok = once();
-    micros.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin)
-            .count());
-    if (!ok) {
+    if (!timeOnce(once, micros)) {
       state.SkipWithError("the echo did not return the sample");
       return;
     }
   }
   const long faults = minorFaults() - faultsBefore;
   std::sort(micros.begin(), micros.end());
-  state.counters["median_us"] = micros[micros.size() / 2];
+  state.counters["median_us"] = medianOf(micros);
   state.counters["p90_us"] = micros[micros.size() * 9 / 10];
   state.counters["faults"] =
       static_cast<double>(faults) / static_cast<double>(std::max<std::size_t>(micros.size(), 1));
@@ -175,36 +187,85 @@ void pushFlush(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// One sample out through the link and back. Each sample carries its
+// number, so that the one read back is known.
+template <class S, class T>
+bool echoedThrough(Link<S, T>& link, CORBA::ULong& number) {
+  const CORBA::ULong length = S::length(link.sent);
+  link.sent.tm.sec = ++number;
+  if (!link.out.write()) return false;
+  while (!link.in.isNew()) {
+  }
+  return link.in.read() && link.received.tm.sec == number && S::length(link.received) == length;
+}
+
+// sent to the echo server and returned.
+template <class S>
+bool echoedRaw(PortBench::Echo_ptr echo, const typename S::Type& sent) {
+  typename S::Type* back = S::echo(echo, sent);
+  const bool ok = S::length(*back) == S::length(sent);
+  delete back;
+  return ok;
+}
+
 template <class S, class T = Plain>
 void roundTrip(benchmark::State& state) {
   Link<S, T> link(true);
   link.sent = S::make(static_cast<CORBA::ULong>(state.range(0)));
-  const CORBA::ULong length = S::length(link.sent);
-  // Each sample carries its number, so that the one read back is known.
   CORBA::ULong number = 0;
-  timeEach(state, [&] {
-    link.sent.tm.sec = ++number;
-    if (!link.out.write()) return false;
-    while (!link.in.isNew()) {
-    }
-    return link.in.read() && link.received.tm.sec == number && S::length(link.received) == length;
-  });
+  timeEach(state, [&] { return echoedThrough(link, number); });
 }
+
+struct EchoServer {
+  porttest::PeerProcess process;
+  PortBench::Echo_var echo;
+  explicit EchoServer(const std::vector<std::string>& args)
+      : process(PORT_ECHO_SERVER_EXECUTABLE, g_orb, args) {
+    CORBA::Object_var object = process.object("echo");
+    echo = PortBench::Echo::_narrow(object.in());
+  }
+};
 
 template <class S, class T = Plain>
 void rawEcho(benchmark::State& state) {
-  porttest::PeerProcess server(PORT_ECHO_SERVER_EXECUTABLE, g_orb, T::peerArgs());
-  CORBA::Object_var object = server.object("echo");
-  PortBench::Echo_var echo = PortBench::Echo::_narrow(object.in());
-  if (T::callTimeoutMs > 0) omniORB::setClientCallTimeout(echo.in(), T::callTimeoutMs);
+  EchoServer server(T::peerArgs());
+  if (T::callTimeoutMs > 0) omniORB::setClientCallTimeout(server.echo.in(), T::callTimeoutMs);
   const typename S::Type sent = S::make(static_cast<CORBA::ULong>(state.range(0)));
-  const CORBA::ULong length = S::length(sent);
-  timeEach(state, [&] {
-    typename S::Type* back = S::echo(echo.in(), sent);
-    const bool ok = S::length(*back) == length;
-    delete back;
-    return ok;
-  });
+  timeEach(state, [&] { return echoedRaw<S>(server.echo.in(), sent); });
+}
+
+template <class S>
+void paired(benchmark::State& state) {
+  Link<S> link(true);
+  EchoServer server(Plain::peerArgs());
+  link.sent = S::make(static_cast<CORBA::ULong>(state.range(0)));
+  CORBA::ULong number = 0;
+  const std::function<bool()> layerOnce = [&] { return echoedThrough(link, number); };
+  const std::function<bool()> rawOnce = [&] { return echoedRaw<S>(server.echo.in(), link.sent); };
+  for (int i = 0; i < kWarmUp; ++i) {
+    if (!layerOnce() || !rawOnce()) {
+      state.SkipWithError("the echo did not return the sample");
+      return;
+    }
+  }
+  std::vector<double> layer;
+  std::vector<double> raw;
+  bool layerFirst = true;
+  for (auto _ : state) {
+    const bool ok = layerFirst ? timeOnce(layerOnce, layer) && timeOnce(rawOnce, raw)
+                               : timeOnce(rawOnce, raw) && timeOnce(layerOnce, layer);
+    if (!ok) {
+      state.SkipWithError("the echo did not return the sample");
+      return;
+    }
+    layerFirst = !layerFirst;
+  }
+  const double layerMedian = medianOf(layer);
+  const double rawMedian = medianOf(raw);
+  state.counters["layer_us"] = layerMedian;
+  state.counters["raw_us"] = rawMedian;
+  state.counters["ratio"] = layerMedian / rawMedian;
+  state.SetItemsProcessed(state.iterations());
 }
 
 // Iterations as in the figures quoted: 2,000 round trips of a small sample,
@@ -232,6 +293,10 @@ BENCHMARK_TEMPLATE(roundTrip, DoublesSample)->Arg(65536)->Iterations(kLarge)->Us
 BENCHMARK_TEMPLATE(rawEcho, DoublesSample)->Arg(1)->Iterations(kSmall)->UseRealTime();
 BENCHMARK_TEMPLATE(rawEcho, DoublesSample, Bounded)->Arg(1)->Iterations(kSmall)->UseRealTime();
 BENCHMARK_TEMPLATE(rawEcho, DoublesSample)->Arg(65536)->Iterations(kLarge)->UseRealTime();
+BENCHMARK_TEMPLATE(paired, PathSample)->Arg(1)->Arg(100)->Iterations(kSmall)->UseRealTime();
+BENCHMARK_TEMPLATE(paired, PathSample)->Arg(10000)->Iterations(kLarge)->UseRealTime();
+BENCHMARK_TEMPLATE(paired, DoublesSample)->Arg(1)->Iterations(kSmall)->UseRealTime();
+BENCHMARK_TEMPLATE(paired, DoublesSample)->Arg(65536)->Iterations(kLarge)->UseRealTime();
 BENCHMARK_TEMPLATE(roundTrip, PathSample, Tls)->Arg(1)->Arg(100)->Iterations(kSmall)->UseRealTime();
 BENCHMARK_TEMPLATE(roundTrip, PathSample, Tls)->Arg(10000)->Iterations(kLarge)->UseRealTime();
 BENCHMARK_TEMPLATE(rawEcho, PathSample, Tls)->Arg(1)->Arg(100)->Iterations(kSmall)->UseRealTime();
