@@ -13,7 +13,8 @@ CORBA::ORB_var g_orb;
 void startFuzzOrb() {
   if (!CORBA::is_nil(g_orb)) return;
   int argc = 0;
-  g_orb = CORBA::ORB_init(argc, nullptr);
+  const char* options[][2] = {{"traceLevel", "0"}, {nullptr, nullptr}};
+  g_orb = CORBA::ORB_init(argc, nullptr, "", options);
 }
 
 void stopFuzzOrb() {

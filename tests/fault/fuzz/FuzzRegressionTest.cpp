@@ -8,6 +8,7 @@
 #include "FuzzInput.h"
 #include "HostileMaps.h"
 #include "SeedCorpus.h"
+#include "Violations.h"
 #include "support/CaseName.h"
 
 namespace itinerix {
@@ -18,12 +19,6 @@ namespace fuzz {
 using itinerix::test::operator<<;
 
 namespace {
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string all;
-  for (const std::string& line : lines) all += line + "\n";
-  return all;
-}
 
 FuzzOutcome run(const std::vector<std::uint8_t>& input) {
   return runFuzzInput(input.data(), input.size());
@@ -36,7 +31,7 @@ TEST(FuzzSeedCorpus, EverySeedDecodesAndPlansSoundly) {
     SCOPED_TRACE(seed.name);
     const FuzzOutcome outcome = run(seed.bytes);
     EXPECT_TRUE(outcome.decoded) << outcome.rejection;
-    EXPECT_EQ(joined(outcome.report.violations), "");
+    EXPECT_EQ(joinedLines(outcome.report.violations), "");
   }
 }
 
@@ -46,7 +41,7 @@ TEST_P(HostileMapTest, PlansTheExpectedOutcomesWithSoundPaths) {
   const HostileMap& map = GetParam();
   const CycleReport report = runPlanningCycle(map.reply, map.params);
   EXPECT_EQ(report.statuses, map.expected);
-  EXPECT_EQ(joined(report.violations), "");
+  EXPECT_EQ(joinedLines(report.violations), "");
 }
 
 TEST_P(HostileMapTest, SurvivesTheWireInBothByteOrders) {
@@ -56,7 +51,7 @@ TEST_P(HostileMapTest, SurvivesTheWireInBothByteOrders) {
     const FuzzOutcome outcome = run(cdrInput(map.params, map.reply, bigEndian));
     ASSERT_TRUE(outcome.decoded) << outcome.rejection;
     EXPECT_EQ(outcome.report.statuses, map.expected);
-    EXPECT_EQ(joined(outcome.report.violations), "");
+    EXPECT_EQ(joinedLines(outcome.report.violations), "");
   }
 }
 
@@ -90,7 +85,7 @@ TEST(FuzzEntry, ArbitraryBytesNeverBreakThePublishedPath) {
     std::vector<std::uint8_t> input(length(random));
     for (std::uint8_t& b : input) b = static_cast<std::uint8_t>(octet(random));
     const FuzzOutcome outcome = run(input);
-    ASSERT_EQ(joined(outcome.report.violations), "") << "input " << n;
+    ASSERT_EQ(joinedLines(outcome.report.violations), "") << "input " << n;
   }
 }
 

@@ -1,5 +1,5 @@
-// The connector-profile, configuration-set and configuration-text fuzz
-// entry points over their seeds, hand-made hostile inputs at and beyond
+// The connector-profile, configuration-set, configuration-text and
+// data-port sample fuzz entry points over their seeds, hand-made hostile inputs at and beyond
 // every bound, and deterministic batches of arbitrary bytes, in the ordinary
 // build (no libFuzzer needed).
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include "ConfigTextFuzzInput.h"
 #include "FuzzOrb.h"
 #include "PropertiesFuzzInput.h"
+#include "SampleFuzzInput.h"
+#include "Violations.h"
 #include "support/CaseName.h"
 #include "support/DottedKey.h"
 
@@ -26,12 +28,6 @@ class FuzzOrbEnvironment : public testing::Environment {
 
 testing::Environment* const g_orbEnvironment =
     testing::AddGlobalTestEnvironment(new FuzzOrbEnvironment);
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string all;
-  for (const std::string& line : lines) all += line + "\n";
-  return all;
-}
 
 struct HostileInput {
   const char* name;
@@ -113,7 +109,7 @@ class HostileListTest : public testing::TestWithParam<HostileInput> {};
 
 TEST_P(HostileListTest, IsRefusedExactlyBeyondABoundAndReadsBackOtherwise) {
   const std::vector<std::uint8_t> input = GetParam().bytes();
-  EXPECT_EQ(joined(runPropertiesInput(input.data(), input.size())), "");
+  EXPECT_EQ(joinedLines(runPropertiesInput(input.data(), input.size())), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, HostileListTest, testing::ValuesIn(kHostileLists),
@@ -168,7 +164,7 @@ TEST_P(HostileTextTest, IsRefusedExactlyBeyondABoundInOneLineOrReadsBack) {
   const std::vector<std::uint8_t> input = GetParam().bytes();
   const ConfigTextRun run = runConfigTextInput(input.data(), input.size());
   EXPECT_EQ(run.refused, GetParam().refused);
-  EXPECT_EQ(joined(run.violations), "");
+  EXPECT_EQ(joinedLines(run.violations), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, HostileTextTest, testing::ValuesIn(kHostileTexts),
@@ -177,16 +173,16 @@ INSTANTIATE_TEST_SUITE_P(Texts, HostileTextTest, testing::ValuesIn(kHostileTexts
 TEST(MiddlewareFuzzSeeds, EverySeedIsSound) {
   for (const NamedInput& seed : propertiesSeeds()) {
     SCOPED_TRACE(seed.name);
-    EXPECT_EQ(joined(runPropertiesInput(seed.bytes.data(), seed.bytes.size())), "");
+    EXPECT_EQ(joinedLines(runPropertiesInput(seed.bytes.data(), seed.bytes.size())), "");
   }
   for (const NamedInput& seed : configTextSeeds()) {
     SCOPED_TRACE(seed.name);
-    EXPECT_EQ(joined(runConfigTextInput(seed.bytes.data(), seed.bytes.size()).violations), "");
+    EXPECT_EQ(joinedLines(runConfigTextInput(seed.bytes.data(), seed.bytes.size()).violations), "");
   }
 }
 
 // Fixed batches of arbitrary inputs, so that the ordinary and the sanitizer
-// builds run both entry points on unstructured bytes too.
+// builds run every entry point on unstructured bytes too.
 TEST(MiddlewareFuzzEntry, ArbitraryBytesBreakNoInvariant) {
   std::mt19937 random(20261225);
   std::uniform_int_distribution<int> octet(0, 255);
@@ -194,8 +190,10 @@ TEST(MiddlewareFuzzEntry, ArbitraryBytesBreakNoInvariant) {
   for (int n = 0; n < 400; ++n) {
     std::vector<std::uint8_t> input(length(random));
     for (std::uint8_t& b : input) b = static_cast<std::uint8_t>(octet(random));
-    ASSERT_EQ(joined(runPropertiesInput(input.data(), input.size())), "") << "input " << n;
-    ASSERT_EQ(joined(runConfigTextInput(input.data(), input.size()).violations), "")
+    ASSERT_EQ(joinedLines(runPropertiesInput(input.data(), input.size())), "") << "input " << n;
+    ASSERT_EQ(joinedLines(runConfigTextInput(input.data(), input.size()).violations), "")
+        << "input " << n;
+    ASSERT_EQ(joinedLines(runSampleInput(input.data(), input.size()).violations), "")
         << "input " << n;
   }
 }

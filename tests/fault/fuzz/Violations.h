@@ -22,6 +22,13 @@ class Violations {
   std::vector<std::string> m_list;
 };
 
+// One line each, for a test's comparison with "".
+inline std::string joinedLines(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  return all;
+}
+
 // For a libFuzzer entry: prints what broke and aborts, so that the input is kept.
 inline void abortOnViolations(const std::vector<std::string>& violations) {
   if (violations.empty()) return;

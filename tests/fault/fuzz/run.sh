@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, ASan, UBSan; the code under
 # test instrumented for coverage) and runs them one after the other within a
-# bounded total time: the area-map replies for half of it, connector profiles
-# and configuration sets, then rtc.conf text and command lines, for a quarter
-# each. Prints each target's executions and crashes; exits non-zero on any
-# crash, sanitizer report, leak, time-out (a single input slower than 10 s),
-# memory blow-up, or a target that ran no input at all.
+# bounded total time: the area-map replies for two fifths of it, connector
+# profiles and configuration sets, rtc.conf text and command lines, then the
+# octets of data-port samples, for a fifth each. Prints each target's
+# executions and crashes; exits non-zero on any crash, sanitizer report,
+# leak, time-out (a single input slower than 10 s), memory blow-up, or a
+# target that ran no input at all.
 # Usage: tests/fault/fuzz/run.sh <build-dir> <seconds>
 set -euo pipefail
 build=${1:?usage: run.sh <build-dir> <seconds>}
@@ -16,13 +17,13 @@ cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Rel
   -DITINERIX_SANITIZE=ON -DITINERIX_FUZZ=ON -DITINERIX_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 cmake --build "$build" --target itinerix-area-fuzzer itinerix-properties-fuzzer \
-  itinerix-config-text-fuzzer itinerix-fuzz-seeds -j8 >/dev/null
+  itinerix-config-text-fuzzer itinerix-sample-fuzzer itinerix-fuzz-seeds -j8 >/dev/null
 
 failed=0
-# target name, its share of the time in quarters
-for run in area:2 properties:1 config-text:1; do
+# target name, its share of the time in fifths
+for run in area:2 properties:1 config-text:1 sample:1; do
   target=${run%%:*}
-  share=$(( seconds * ${run##*:} / 4 ))
+  share=$(( seconds * ${run##*:} / 5 ))
   [ "$share" -ge 1 ] || share=1
   corpus=$build/fuzz-corpus/$target
   artifacts=$build/fuzz-artifacts/$target
