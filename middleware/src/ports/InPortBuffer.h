@@ -1,8 +1,9 @@
 // The receive buffer of one InPort, shared by all its connectors. It keeps
 // the samples as the connectors received them, each in its connector's byte
 // order, and decodes one straight into the component's variable when it is
-// read, whichever writer it came from: a large sample is copied once on its
-// way from the transport to the component, not into a buffered value first.
+// read, whichever writer it came from: a large sample pushed from another
+// process is copied once on its way from the request to the component, not
+// decoded into a buffered value and copied again.
 // A sample that does not decode is refused when it arrives and never reaches
 // the buffer.
 #ifndef RTM_SRC_PORTS_INPORTBUFFER_H
