@@ -1,11 +1,13 @@
 #include "SampleFuzzInput.h"
 
+#include <atomic>
 #include <cstring>
 #include <iterator>
 
 #include "ByteReader.h"
 #include "SampleValues.h"
 #include "Violations.h"
+#include "ports/InPortBuffer.h"
 
 namespace itinerix {
 namespace fuzz {
@@ -32,6 +34,23 @@ void checkEncodedAgain(Violations& v, const T& value, ByteOrder order, const T& 
   T scratch = earlier;
   const std::string rechecked = RTC::ports::checkCdr(again.data(), again.size(), order, scratch);
   v.expect(rechecked.empty(), "the check refuses the sample encoded again: " + rechecked);
+}
+
+// A port's receive buffer takes exactly the accepted samples, and reads one
+// as the value it decodes to.
+template <class T>
+void checkThroughABuffer(Violations& v, const unsigned char* octets, std::size_t size,
+                         ByteOrder order, const T& decoded, bool accepted, const T& earlier) {
+  RTC::ports::InPortBuffer<T> buffer("fuzz", RTC::ports::BufferPolicy{});
+  const std::atomic<bool> abandoned{false};
+  const bool stored =
+      buffer.receive(octets, size, order, abandoned) == RTC::DataPortStatus::PORT_OK;
+  v.expect(stored == accepted, accepted ? "the port's buffer refused an accepted sample"
+                                        : "the port's buffer took a refused sample");
+  if (!stored || !accepted) return;
+  T read = earlier;
+  v.expect(buffer.read(read) == RTC::ports::BufferResult::Ok, "a buffered sample was not read");
+  v.expect(sameSample(read, decoded), "a buffered sample reads as another value");
 }
 
 template <class T>
@@ -61,6 +80,7 @@ std::string runSample(Violations& v, const unsigned char* octets, std::size_t si
   const std::string whole = RTC::ports::decodeCdr(octets, size, order, out);
   v.expect(whole == answer,
            "decodeCdr answers " + quoted(whole) + ", decodeCdrInto " + quoted(answer));
+  checkThroughABuffer(v, octets, size, order, fresh, answer.empty(), earlier);
   if (!answer.empty()) {
     v.expect(sameSample(out, earlier), "decodeCdr changed its target on a refused sample");
     return answer;

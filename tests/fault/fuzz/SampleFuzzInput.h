@@ -37,8 +37,10 @@ struct SampleRun {
   // earlier sample filled, and again with what that check left), a decode
   // into a fresh target, into one an earlier sample filled, into what that
   // decode left, and decodeCdr give the same answer; an accepted sample
-  // decodes to the same value every way and again after encoding it anew;
-  // a refused one leaves decodeCdr's target as it was.
+  // decodes to the same value every way and again after encoding it anew,
+  // and an InPort's receive buffer takes it and reads it as that value; a
+  // refused one the buffer refuses too, and it leaves decodeCdr's target as
+  // it was.
   std::vector<std::string> violations;
 };
 
