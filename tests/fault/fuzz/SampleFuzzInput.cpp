@@ -21,6 +21,19 @@ constexpr CORBA::ULong kEarlierElements = 40;
 
 std::string quoted(const std::string& answer) { return "\"" + answer + "\""; }
 
+// An accepted value, encoded anew, is accepted and decodes to itself.
+template <class T>
+void checkEncodedAgain(Violations& v, const T& value, ByteOrder order, const T& earlier) {
+  const CdrBytes again = RTC::ports::encodeCdr(value, order);
+  T back;
+  const std::string reread = RTC::ports::decodeCdr(again.data(), again.size(), order, back);
+  v.expect(reread.empty(), "the sample encoded again is refused: " + reread);
+  v.expect(sameSample(back, value), "the sample encoded again decodes to another value");
+  T scratch = earlier;
+  const std::string rechecked = RTC::ports::checkCdr(again.data(), again.size(), order, scratch);
+  v.expect(rechecked.empty(), "the check refuses the sample encoded again: " + rechecked);
+}
+
 template <class T>
 std::string runSample(Violations& v, const unsigned char* octets, std::size_t size,
                       ByteOrder order) {
@@ -32,10 +45,18 @@ std::string runSample(Violations& v, const unsigned char* octets, std::size_t si
   const std::string checked = RTC::ports::checkCdr(octets, size, order, scratch);
   v.expect(checked == answer,
            "the check answers " + quoted(checked) + ", decoding " + quoted(answer));
+  // A port's scratch and bound variable keep whatever the last sample left,
+  // refused ones included.
+  const std::string checkedAgain = RTC::ports::checkCdr(octets, size, order, scratch);
+  v.expect(checkedAgain == checked, "a check with the scratch a check left answers " +
+                                        quoted(checkedAgain) + ", the first " + quoted(checked));
   T reused = earlier;
   const std::string intoReused = RTC::ports::decodeCdrInto(octets, size, order, reused);
   v.expect(intoReused == answer, "decoding into a filled target answers " + quoted(intoReused) +
                                      ", into a fresh one " + quoted(answer));
+  const std::string intoLeft = RTC::ports::decodeCdrInto(octets, size, order, reused);
+  v.expect(intoLeft == answer, "decoding into the target a decode left answers " +
+                                   quoted(intoLeft) + ", into a fresh one " + quoted(answer));
   T out = earlier;
   const std::string whole = RTC::ports::decodeCdr(octets, size, order, out);
   v.expect(whole == answer,
@@ -44,17 +65,9 @@ std::string runSample(Violations& v, const unsigned char* octets, std::size_t si
     v.expect(sameSample(out, earlier), "decodeCdr changed its target on a refused sample");
     return answer;
   }
-  v.expect(sameSample(reused, fresh), "a filled target decodes to another value than a fresh one");
+  v.expect(sameSample(reused, fresh), "a used target decodes to another value than a fresh one");
   v.expect(sameSample(out, fresh), "decodeCdr decodes to another value than decodeCdrInto");
-
-  const CdrBytes again = RTC::ports::encodeCdr(fresh, order);
-  T back;
-  const std::string reread = RTC::ports::decodeCdr(again.data(), again.size(), order, back);
-  v.expect(reread.empty(), "the sample encoded again is refused: " + reread);
-  v.expect(sameSample(back, fresh), "the sample encoded again decodes to another value");
-  T rescratch = earlier;
-  const std::string rechecked = RTC::ports::checkCdr(again.data(), again.size(), order, rescratch);
-  v.expect(rechecked.empty(), "the check refuses the sample encoded again: " + rechecked);
+  checkEncodedAgain(v, fresh, order, earlier);
   return answer;
 }
 
@@ -119,8 +132,8 @@ SampleRun runSampleInput(const std::uint8_t* data, std::size_t size) {
   if (in.restSize() > 0) std::memcpy(block.data() + offset, in.rest(), in.restSize());
   Violations v;
   SampleRun run;
-  run.answer = kTypes[(mode >> kTypeShift) % kTypeCount].run(v, block.data() + offset,
-                                                             in.restSize(), order);
+  run.answer =
+      kTypes[(mode >> kTypeShift) % kTypeCount].run(v, block.data() + offset, in.restSize(), order);
   run.violations = v.take();
   return run;
 }
@@ -129,9 +142,9 @@ std::vector<std::uint8_t> sampleInput(SampleType type, ByteOrder order, const Cd
                                       bool oddAddress) {
   std::vector<std::uint8_t> input;
   input.reserve(octets.size() + 1);
-  input.push_back(static_cast<std::uint8_t>(
-      static_cast<unsigned>(type) << kTypeShift | (order == ByteOrder::Big ? kBigEndian : 0) |
-      (oddAddress ? kOddAddress : 0)));
+  input.push_back(static_cast<std::uint8_t>(static_cast<unsigned>(type) << kTypeShift |
+                                            (order == ByteOrder::Big ? kBigEndian : 0) |
+                                            (oddAddress ? kOddAddress : 0)));
   input.insert(input.end(), octets.begin(), octets.end());
   return input;
 }
@@ -160,7 +173,8 @@ std::vector<NamedInput> sampleSeeds() {
     for (const Large& large : kLarge) {
       const TypeEntry& t = entryOf(large.type);
       const CdrBytes octets = t.encoded(order, large.n);
-      seeds.push_back({t.name + std::string("-large") + suffix, sampleInput(t.type, order, octets)});
+      seeds.push_back(
+          {t.name + std::string("-large") + suffix, sampleInput(t.type, order, octets)});
       const CdrBytes cut(octets.begin(), octets.end() - 3);
       seeds.push_back({t.name + std::string("-cut") + suffix, sampleInput(t.type, order, cut)});
     }

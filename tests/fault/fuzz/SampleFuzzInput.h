@@ -33,11 +33,12 @@ enum class SampleType : std::uint8_t {
 struct SampleRun {
   // The decode's answer: empty when the sample was accepted.
   std::string answer;
-  // The broken invariants, empty when sound: the check, a decode into a
-  // fresh target, one into a target an earlier sample filled and decodeCdr
-  // give the same answer; an accepted sample decodes to the same value
-  // every way and again after encoding it anew; a refused one leaves
-  // decodeCdr's target as it was.
+  // The broken invariants, empty when sound: the check (with a scratch an
+  // earlier sample filled, and again with what that check left), a decode
+  // into a fresh target, into one an earlier sample filled, into what that
+  // decode left, and decodeCdr give the same answer; an accepted sample
+  // decodes to the same value every way and again after encoding it anew;
+  // a refused one leaves decodeCdr's target as it was.
   std::vector<std::string> violations;
 };
 

@@ -101,21 +101,11 @@ bool sameIdsAndErrors(const T& a, const T& b) {
 
 }  // namespace
 
-void fillSample(RTC::TimedDoubleSeq& value, CORBA::ULong n) {
-  fillTimedNumbers(value, n);
-}
-void fillSample(RTC::TimedFloatSeq& value, CORBA::ULong n) {
-  fillTimedNumbers(value, n);
-}
-void fillSample(RTC::TimedShortSeq& value, CORBA::ULong n) {
-  fillTimedNumbers(value, n);
-}
-void fillSample(RTC::TimedLongSeq& value, CORBA::ULong n) {
-  fillTimedNumbers(value, n);
-}
-void fillSample(RTC::TimedOctetSeq& value, CORBA::ULong n) {
-  fillTimedNumbers(value, n);
-}
+void fillSample(RTC::TimedDoubleSeq& value, CORBA::ULong n) { fillTimedNumbers(value, n); }
+void fillSample(RTC::TimedFloatSeq& value, CORBA::ULong n) { fillTimedNumbers(value, n); }
+void fillSample(RTC::TimedShortSeq& value, CORBA::ULong n) { fillTimedNumbers(value, n); }
+void fillSample(RTC::TimedLongSeq& value, CORBA::ULong n) { fillTimedNumbers(value, n); }
+void fillSample(RTC::TimedOctetSeq& value, CORBA::ULong n) { fillTimedNumbers(value, n); }
 void fillSample(RTC::TimedString& value, CORBA::ULong n) {
   fillTime(value.tm, n);
   value.data = textOf(n).c_str();

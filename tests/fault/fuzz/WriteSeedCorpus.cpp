@@ -13,9 +13,8 @@
 
 int main(int argc, char** argv) {
   const std::string target = argc == 3 ? argv[2] : "area";
-  if ((argc != 2 && argc != 3) ||
-      (target != "area" && target != "properties" && target != "config-text" &&
-       target != "sample")) {
+  if ((argc != 2 && argc != 3) || (target != "area" && target != "properties" &&
+                                   target != "config-text" && target != "sample")) {
     std::cerr << "usage: " << argv[0] << " <corpus-dir> [area|properties|config-text|sample]\n";
     return 2;
   }
