@@ -89,7 +89,7 @@ constexpr int kStepOverFrom = 256;
 }  // namespace
 
 void CheckingInput::get_octet_array(_CORBA_Octet* b, int size, omni::alignment_t align) {
-  if (align == omni::ALIGN_1 || size < kStepOverFrom || unmarshal_byte_swap()) {
+  if (align != omni::ALIGN_8 || size < kStepOverFrom || unmarshal_byte_swap()) {
     BoundedInput::get_octet_array(b, size, align);
     return;
   }

@@ -75,11 +75,12 @@ class BoundedInput : public cdrMemoryStream {
   _CORBA_Boolean checkInputOverrun(_CORBA_ULong itemSize, _CORBA_ULong nItems,
                                    omni::alignment_t align = omni::ALIGN_1) override;
 };
-// A BoundedInput for a decode that only checks: a large array of
-// multi-octet numbers, whose every bit pattern is a value, is stepped over,
-// not copied, and the target's array keeps whatever its storage held. Octet
-// arrays (the characters of strings among them) are read as usual, and so
-// is every array the ORB byte-swaps after reading it.
+// A BoundedInput for a decode that only checks: a large array of 8-octet
+// numbers (doubles, long longs), whose every bit pattern is a value, is
+// stepped over, not copied, and the target's array keeps whatever its
+// storage held. Everything else is read as usual: octets, the characters of
+// strings and the units of wide strings (which the ORB converts after
+// reading them), shorter numbers, and every array the ORB byte-swaps.
 class CheckingInput : public BoundedInput {
  public:
   using BoundedInput::BoundedInput;

@@ -1,11 +1,13 @@
 // The receive buffer of one InPort, shared by all its connectors. It keeps
 // the samples as the connectors received them, each in its connector's byte
 // order, and decodes one straight into the component's variable when it is
-// read, whichever writer it came from: a large sample pushed from another
-// process is copied once on its way from the request to the component, not
-// decoded into a buffered value and copied again.
+// read, whichever writer it came from: a large array of doubles pushed from
+// another process is copied once on its way from the request to the
+// component, not decoded into a buffered value and copied again.
 // A sample that does not decode is refused when it arrives and never reaches
-// the buffer.
+// the buffer; the check decodes into a scratch value, in full but for such
+// arrays. What the buffer keeps is bounded: its slots, up to four spares
+// and up to four scratch values, each at most one request large.
 #ifndef RTM_SRC_PORTS_INPORTBUFFER_H
 #define RTM_SRC_PORTS_INPORTBUFFER_H
 
@@ -65,7 +67,7 @@ class InPortBufferBase {
     const BufferResult result = m_ring.readWith([&](const ReceivedSample& sample) {
       problem = decodeCdrInto(sample.data(), sample.size(), sample.order(), out);
     });
-    // Unreachable for a checked sample, unless memory ran out.
+    // Reached only if the check and the decode of the same octets disagree.
     if (!problem.empty()) {
       RTC_ERROR(("a buffered sample did not decode: %s", problem.c_str()));
       return BufferResult::Empty;

@@ -39,15 +39,16 @@ OpenRTM::PortStatus toWire(DataPortStatus::Enum status) {
 const char* const kNoUserExceptions[] = {nullptr};
 
 // put(in CdrData data) as the generated skeleton reads it, the octets
-// going into a slot of the port's buffer. omniORB uses it for calls from
-// other processes only; a caller in this process passes its CdrData to put.
+// going into a slot of the port's buffer. omniORB uses it for every call
+// that arrives over a connection; a collocated caller's own descriptor calls
+// put with its CdrData.
 class ReceivePut : public omniCallDescriptor {
  public:
   explicit ReceivePut(InPortReceiver& receiver)
       : omniCallDescriptor(&deliver, "put", sizeof "put", 0, kNoUserExceptions, 0, 1),
         m_receiver(receiver) {}
   ~ReceivePut() override {
-    if (m_slot) m_receiver.takeBack(std::move(m_slot));
+    if (m_slot) m_receiver.giveBack(std::move(m_slot));
   }
 
   void unmarshalArguments(cdrStream& in) override {

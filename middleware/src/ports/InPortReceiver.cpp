@@ -10,7 +10,7 @@ InPortReceiver::InPortReceiver(std::shared_ptr<InPortBufferBase> buffer)
 
 DataPortStatus::Enum InPortReceiver::receive(InPortBufferBase::Slot slot) {
   if (m_closed) {
-    takeBack(std::move(slot));
+    giveBack(std::move(slot));
     return DataPortStatus::PORT_ERROR;
   }
   return m_buffer->receive(std::move(slot), m_order.load(), m_closed);

@@ -1,6 +1,6 @@
 // The receiving end of one InPort connector: what the connector's InPortCdr
 // object (push) or its gets from the peer (pull) are given goes into the
-// port's shared buffer, decoded in the byte order this connector negotiated.
+// port's shared buffer, kept with the byte order this connector negotiated.
 // Once the connector is released, it refuses everything.
 #ifndef RTM_SRC_PORTS_INPORTRECEIVER_H
 #define RTM_SRC_PORTS_INPORTRECEIVER_H
@@ -30,10 +30,10 @@ class InPortReceiver {
   // The buffer's answer (see InPortBufferBase::receive), or PORT_ERROR once
   // closed: no connector is bound to the object any more. Any thread.
   DataPortStatus::Enum receive(InPortBufferBase::Slot slot);
-  // Returns a slot taken and not received.
-  void takeBack(InPortBufferBase::Slot slot) { m_buffer->giveBack(std::move(slot)); }
   // As above, with the octets copied into a slot.
   DataPortStatus::Enum receive(const unsigned char* data, std::size_t length);
+  // Returns a slot taken and not received.
+  void giveBack(InPortBufferBase::Slot slot) { m_buffer->giveBack(std::move(slot)); }
   // The connector is going away: later samples are refused and a write
   // blocked on the full buffer returns, while the buffer keeps what it holds
   // for the port's other connectors.

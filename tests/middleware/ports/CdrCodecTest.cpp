@@ -134,30 +134,48 @@ RTC::TimedDoubleSeq doubles(CORBA::ULong n) {
   return s;
 }
 
-// The check steps over large arrays of numbers instead of copying them; it
+// The check steps over large arrays of doubles instead of copying them; it
 // must still answer exactly as the decode does: where such an array is cut
 // short or followed by more octets, in the byte order the ORB swaps, and for
-// a long string (an octet array) that lacks its terminating null.
+// a long string that lacks its terminating null. The units of a long wide
+// string, which the ORB converts after reading, are read, not stepped over.
 TEST(CdrCodec, CheckingAnswersAsDecodingDoes) {
   for (ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
     SCOPED_TRACE(toString(order));
-    CdrBytes whole = encodeCdr(doubles(1000), order);
+    const CdrBytes whole = encodeCdr(doubles(1000), order);
     CdrBytes cut = whole;
     cut.resize(cut.size() - 8);
     CdrBytes longer = whole;
     longer.push_back(0);
-    for (const CdrBytes* octets : {&whole, &cut, &longer}) {
+    const struct {
+      const char* name;
+      const CdrBytes& octets;
+      bool decodes;
+    } arrays[] = {{"whole", whole, true}, {"cut short", cut, false}, {"longer", longer, false}};
+    for (const auto& c : arrays) {
+      SCOPED_TRACE(c.name);
       RTC::TimedDoubleSeq scratch = doubles(3);
       RTC::TimedDoubleSeq decoded;
-      const std::string expected = decodeCdrInto(octets->data(), octets->size(), order, decoded);
-      EXPECT_EQ(checkCdr(octets->data(), octets->size(), order, scratch), expected);
-      EXPECT_EQ(expected.empty(), octets == &whole);
+      const std::string expected = decodeCdrInto(c.octets.data(), c.octets.size(), order, decoded);
+      EXPECT_EQ(checkCdr(c.octets.data(), c.octets.size(), order, scratch), expected);
+      EXPECT_EQ(expected.empty(), c.decodes);
     }
+
     CdrBytes unterminated =
         encodeCdr(samples::timedString(1, std::string(1000, 'x').c_str()), order);
     unterminated.back() = 'x';
     RTC::TimedString text;
-    EXPECT_NE(checkCdr(unterminated.data(), unterminated.size(), order, text), "");
+    const std::string refused =
+        decodeCdrInto(unterminated.data(), unterminated.size(), order, text);
+    EXPECT_NE(refused, "");
+    EXPECT_EQ(checkCdr(unterminated.data(), unterminated.size(), order, text), refused);
+
+    RTC::TimedWString wide;
+    wide.data = CORBA::wstring_dup(std::wstring(300, L'a').c_str());
+    const CdrBytes wideOctets = encodeCdr(wide, order);
+    RTC::TimedWString checked;
+    ASSERT_EQ(checkCdr(wideOctets.data(), wideOctets.size(), order, checked), "");
+    EXPECT_EQ(std::wstring(checked.data.in()), std::wstring(300, L'a'));
   }
 }
 

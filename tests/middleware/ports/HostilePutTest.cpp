@@ -1,7 +1,9 @@
 // Puts that no OpenRTM stub would send, made by this process on the InPort
 // of a PortPeer process: the claimed octet count of the sample is checked
 // against the request before the port takes storage for it, and the
-// connector keeps working after each.
+// connector keeps working after each. The generated skeleton answers these
+// the same way; what is shown is that the port's own reading of the request
+// does too.
 #include <gtest/gtest.h>
 // clang-format off
 #include <omniORB4/CORBA.h>
@@ -20,6 +22,8 @@
 #include "support/CaseName.h"
 
 namespace {
+
+using itinerix::test::operator<<;
 
 const char* const kNoUserExceptions[] = {nullptr};
 
@@ -84,6 +88,8 @@ TEST_P(HostilePutTest, IsRefusedAndTheConnectorKeepsWorking) {
   ASSERT_GT(peakBefore, 0);
   const HostilePut& c = GetParam();
   RawPut put(c.claimed, std::vector<unsigned char>(c.octets, 0));
+  // A peer that waited for octets that never come must not hang the test.
+  omniORB::setClientCallTimeout(cdr.in(), 10000);
   if (c.marshalError) {
     EXPECT_THROW(cdr->_invoke(put), CORBA::MARSHAL);
   } else {
@@ -99,15 +105,15 @@ TEST_P(HostilePutTest, IsRefusedAndTheConnectorKeepsWorking) {
   EXPECT_FALSE(ports.in.isNew()) << "the hostile put reached the component";
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoProcesses, HostilePutTest,
-                         ::testing::Values(HostilePut{"FourBillionOctetsClaimed", 0xFFFFFFF0u, 16,
-                                                      true},
-                                           // The request comes in fragments: its size is not known
-                                           // when the length is read.
-                                           HostilePut{"FourBillionOctetsClaimedInFragments",
-                                                      0xFFFFFFF0u, 256 * 1024, true},
-                                           HostilePut{"OneOctetMoreThanSent", 17, 16, true},
-                                           HostilePut{"OctetsThatAreNoSample", 16, 16, false}),
-                         itinerix::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    TwoProcesses, HostilePutTest,
+    ::testing::Values(HostilePut{"FourBillionOctetsClaimed", 0xFFFFFFF0u, 16, true},
+                      HostilePut{"FourBillionOctetsClaimedInFragments", 0xFFFFFFF0u, 256 * 1024,
+                                 true},
+                      HostilePut{"OneGibibyteClaimed", 0x40000000u, 16, true},
+                      HostilePut{"OneGibibyteClaimedInFragments", 0x40000000u, 256 * 1024, true},
+                      HostilePut{"OneOctetMoreThanSent", 17, 16, true},
+                      HostilePut{"OctetsThatAreNoSample", 16, 16, false}),
+    itinerix::test::CaseName());
 
 }  // namespace
