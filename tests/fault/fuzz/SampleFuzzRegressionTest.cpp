@@ -1,6 +1,7 @@
 // The data-port sample fuzz entry point over its seeds and hand-made hostile
-// samples: arrays cut short or followed by more octets at and past the size
-// from which the arrival check steps over them, counts whose octet total
+// samples: arrays cut short or followed by more octets, of doubles at and
+// past the size from which the arrival check steps over them and of shorter
+// numbers of that many octets, counts whose octet total
 // wraps in 32 bits, strings without their null, NaN payloads. The ORB comes
 // from MiddlewareFuzzRegressionTest's environment.
 #include <gtest/gtest.h>
@@ -121,9 +122,9 @@ const HostileSample kHostileSamples[] = {
      [] { return little(SampleType::DoubleSeq, sound(SampleType::DoubleSeq, 32)); }, true},
     {"DoublesOfExactlyTheStepOverSizeCutShort",
      [] { return little(SampleType::DoubleSeq, cut(sound(SampleType::DoubleSeq, 32), 1)); }, false},
-    {"ShortsOfExactlyTheStepOverSizeCutShort",
+    {"ShortsOfTwoHundredFiftySixOctetsCutShort",
      [] { return little(SampleType::ShortSeq, cut(sound(SampleType::ShortSeq, 128), 1)); }, false},
-    {"FloatsPastTheStepOverSizeAndAnOctetMore",
+    {"FloatsOfFourHundredOctetsAndAnOctetMore",
      [] { return little(SampleType::FloatSeq, oneOctetMore(sound(SampleType::FloatSeq, 100))); },
      false},
     {"PoseErrorsCutInsideTheirArray",
