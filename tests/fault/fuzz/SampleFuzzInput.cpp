@@ -26,7 +26,13 @@ std::string quoted(const std::string& answer) { return "\"" + answer + "\""; }
 // An accepted value, encoded anew, is accepted and decodes to itself.
 template <class T>
 void checkEncodedAgain(Violations& v, const T& value, ByteOrder order, const T& earlier) {
-  const CdrBytes again = RTC::ports::encodeCdr(value, order);
+  CdrBytes again;
+  try {
+    again = RTC::ports::encodeCdr(value, order);
+  } catch (const CORBA::SystemException& e) {
+    v.expect(false, "the sample cannot be encoded again: " + RTC::detail::describe(e));
+    return;
+  }
   T back;
   const std::string reread = RTC::ports::decodeCdr(again.data(), again.size(), order, back);
   v.expect(reread.empty(), "the sample encoded again is refused: " + reread);
@@ -122,6 +128,9 @@ constexpr TypeEntry kTypes[] = {
     entry<RTC::TimedLongSeq>(SampleType::LongSeq, "TimedLongSeq"),
     entry<RTC::TimedOctetSeq>(SampleType::OctetSeq, "TimedOctetSeq"),
     entry<RTC::TimedStringSeq>(SampleType::StringSeq, "TimedStringSeq"),
+    entry<RTC::TimedWString>(SampleType::WString, "TimedWString"),
+    entry<RTC::TimedWCharSeq>(SampleType::WCharSeq, "TimedWCharSeq"),
+    entry<RTC::TimedWStringSeq>(SampleType::WStringSeq, "TimedWStringSeq"),
 };
 constexpr std::size_t kTypeCount = std::size(kTypes);
 
@@ -179,8 +188,10 @@ std::vector<NamedInput> sampleSeeds() {
     CORBA::ULong n;
   };
   // Well past the step-over size, well within a seed's size.
-  const Large kLarge[] = {
-      {SampleType::DoubleSeq, 1000}, {SampleType::PoseVel2DSeq, 150}, {SampleType::String, 5000}};
+  const Large kLarge[] = {{SampleType::DoubleSeq, 1000},
+                          {SampleType::PoseVel2DSeq, 150},
+                          {SampleType::String, 5000},
+                          {SampleType::WString, 300}};
   std::vector<NamedInput> seeds;
   for (ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
     const std::string suffix = std::string("-") + RTC::ports::toString(order);

@@ -28,6 +28,9 @@ enum class SampleType : std::uint8_t {
   LongSeq,
   OctetSeq,
   StringSeq,
+  WString,
+  WCharSeq,
+  WStringSeq,
 };
 
 struct SampleRun {
@@ -55,8 +58,8 @@ std::vector<std::uint8_t> sampleInput(SampleType type, RTC::ports::ByteOrder ord
 RTC::ports::CdrBytes soundSample(SampleType type, RTC::ports::ByteOrder order, CORBA::ULong n);
 
 // Starting points: every type in both orders, small and empty, a large
-// array of doubles, of poses and velocities, a long string, and a few cut
-// short.
+// array of doubles, of poses and velocities, a long string and a long wide
+// string, and a few cut short.
 std::vector<NamedInput> sampleSeeds();
 
 }  // namespace fuzz

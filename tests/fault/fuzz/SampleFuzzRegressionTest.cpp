@@ -1,9 +1,10 @@
 // The data-port sample fuzz entry point over its seeds and hand-made hostile
 // samples: arrays cut short or followed by more octets, of doubles at and
 // past the size from which the arrival check steps over them and of shorter
-// numbers of that many octets, counts whose octet total
-// wraps in 32 bits, strings without their null, NaN payloads. The ORB comes
-// from MiddlewareFuzzRegressionTest's environment.
+// numbers of that many octets; counts whose octet total wraps in 32 bits;
+// strings without their null; wide strings of an odd length, with the other
+// byte-order mark or a lone surrogate; NaN payloads. The ORB comes from
+// MiddlewareFuzzRegressionTest's environment.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -92,6 +93,31 @@ CdrBytes unusualDoubles() {
   return octets;
 }
 
+// A wide string's octet count, its byte-order mark and its units follow the
+// Time (little-endian units, whatever the stream's order).
+constexpr std::size_t kWideCountAt = 8;
+constexpr std::size_t kWideMarkAt = 12;
+constexpr std::size_t kWideUnitsAt = 14;
+
+CdrBytes wideStringWithUnit(CORBA::UShort unit) {
+  CdrBytes octets = sound(SampleType::WString, 3);
+  octets[kWideUnitsAt + 2] = static_cast<unsigned char>(unit);
+  octets[kWideUnitsAt + 3] = static_cast<unsigned char>(unit >> 8);
+  return octets;
+}
+
+CdrBytes wideStringOfAnOddCount() {
+  CdrBytes octets = cut(sound(SampleType::WString, 3), 1);
+  putLittle32(octets, kWideCountAt, 7);
+  return octets;
+}
+
+CdrBytes wideStringMarkedBigEndian() {
+  CdrBytes octets = sound(SampleType::WString, 3);
+  std::swap(octets[kWideMarkAt], octets[kWideMarkAt + 1]);
+  return octets;
+}
+
 struct HostileSample {
   const char* name;
   std::vector<std::uint8_t> (*input)();
@@ -145,6 +171,12 @@ const HostileSample kHostileSamples[] = {
     {"StringOfLengthZero", [] { return little(SampleType::String, cut(claiming(0), 8)); }, false},
     {"StringWithAnInnerNull", [] { return little(SampleType::String, stringWithAnInnerNull()); },
      true},
+    {"WideStringWithALoneSurrogate",
+     [] { return little(SampleType::WString, wideStringWithUnit(0xd800)); }, true},
+    {"WideStringWithAnOddOctetCount",
+     [] { return little(SampleType::WString, wideStringOfAnOddCount()); }, false},
+    {"WideStringMarkedBigEndian",
+     [] { return little(SampleType::WString, wideStringMarkedBigEndian()); }, true},
     {"NaNPayloadsInfinityAndNegativeZero",
      [] { return little(SampleType::DoubleSeq, unusualDoubles()); }, true},
 };

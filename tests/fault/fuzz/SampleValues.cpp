@@ -1,6 +1,7 @@
 #include "SampleValues.h"
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <type_traits>
 
@@ -19,6 +20,7 @@ bool same(N a, N b) {
   return a == b;
 }
 bool same(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+bool same(const CORBA::WChar* a, const CORBA::WChar* b) { return std::wcscmp(a, b) == 0; }
 bool same(const RTC::Time& a, const RTC::Time& b) { return a.sec == b.sec && a.nsec == b.nsec; }
 bool same(const RTC::Pose2D& a, const RTC::Pose2D& b) {
   return same(a.position.x, b.position.x) && same(a.position.y, b.position.y) &&
@@ -63,6 +65,13 @@ void fillNumbers(Seq& seq, CORBA::ULong n) {
 std::string textOf(CORBA::ULong length) {
   std::string text(length, ' ');
   for (CORBA::ULong i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i % 26);
+  return text;
+}
+
+// Letters only: every one a single unit in the wide code set.
+std::wstring wideTextOf(CORBA::ULong length) {
+  std::wstring text(length, L' ');
+  for (CORBA::ULong i = 0; i < length; ++i) text[i] = static_cast<wchar_t>(L'a' + i % 26);
   return text;
 }
 
@@ -115,6 +124,22 @@ void fillSample(RTC::TimedStringSeq& value, CORBA::ULong n) {
   value.data.length(n);
   for (CORBA::ULong i = 0; i < n; ++i) value.data[i] = textOf(i % 17).c_str();
 }
+void fillSample(RTC::TimedWString& value, CORBA::ULong n) {
+  fillTime(value.tm, n);
+  value.data = CORBA::wstring_dup(wideTextOf(n).c_str());
+}
+void fillSample(RTC::TimedWCharSeq& value, CORBA::ULong n) {
+  fillTime(value.tm, n);
+  const std::wstring text = wideTextOf(n);
+  value.data.length(n);
+  for (CORBA::ULong i = 0; i < n; ++i) value.data[i] = text[i];
+}
+void fillSample(RTC::TimedWStringSeq& value, CORBA::ULong n) {
+  fillTime(value.tm, n);
+  value.data.length(n);
+  for (CORBA::ULong i = 0; i < n; ++i)
+    value.data[i] = CORBA::wstring_dup(wideTextOf(i % 17).c_str());
+}
 void fillSample(VEQ::TimedPose2D& value, CORBA::ULong n) {
   fillIdsAndErrors(value, n);
   value.data = poseAt(n);
@@ -154,6 +179,15 @@ bool sameSample(const RTC::TimedString& a, const RTC::TimedString& b) {
   return same(a.tm, b.tm) && same(a.data.in(), b.data.in());
 }
 bool sameSample(const RTC::TimedStringSeq& a, const RTC::TimedStringSeq& b) {
+  return sameTimedElements(a, b);
+}
+bool sameSample(const RTC::TimedWString& a, const RTC::TimedWString& b) {
+  return same(a.tm, b.tm) && same(a.data.in(), b.data.in());
+}
+bool sameSample(const RTC::TimedWCharSeq& a, const RTC::TimedWCharSeq& b) {
+  return sameTimedElements(a, b);
+}
+bool sameSample(const RTC::TimedWStringSeq& a, const RTC::TimedWStringSeq& b) {
   return sameTimedElements(a, b);
 }
 bool sameSample(const VEQ::TimedPose2D& a, const VEQ::TimedPose2D& b) {

@@ -1,6 +1,7 @@
 // Sound values of the data-port sample types the sample target decodes, and
 // exact comparisons of them: doubles and floats bit for bit (NaN payloads
-// and signed zeros included), strings up to their terminating null.
+// and signed zeros included), strings and wide strings up to their
+// terminating null.
 #ifndef ITINERIX_TESTS_FAULT_FUZZ_SAMPLEVALUES_H
 #define ITINERIX_TESTS_FAULT_FUZZ_SAMPLEVALUES_H
 
@@ -22,6 +23,9 @@ void fillSample(RTC::TimedLongSeq& value, CORBA::ULong n);
 void fillSample(RTC::TimedOctetSeq& value, CORBA::ULong n);
 void fillSample(RTC::TimedString& value, CORBA::ULong n);
 void fillSample(RTC::TimedStringSeq& value, CORBA::ULong n);
+void fillSample(RTC::TimedWString& value, CORBA::ULong n);
+void fillSample(RTC::TimedWCharSeq& value, CORBA::ULong n);
+void fillSample(RTC::TimedWStringSeq& value, CORBA::ULong n);
 void fillSample(VEQ::TimedPose2D& value, CORBA::ULong n);
 void fillSample(VEQ::TimedPose2DSeq& value, CORBA::ULong n);
 void fillSample(VEQ::TimedPoseVel2DSeq& value, CORBA::ULong n);
@@ -33,6 +37,9 @@ bool sameSample(const RTC::TimedLongSeq& a, const RTC::TimedLongSeq& b);
 bool sameSample(const RTC::TimedOctetSeq& a, const RTC::TimedOctetSeq& b);
 bool sameSample(const RTC::TimedString& a, const RTC::TimedString& b);
 bool sameSample(const RTC::TimedStringSeq& a, const RTC::TimedStringSeq& b);
+bool sameSample(const RTC::TimedWString& a, const RTC::TimedWString& b);
+bool sameSample(const RTC::TimedWCharSeq& a, const RTC::TimedWCharSeq& b);
+bool sameSample(const RTC::TimedWStringSeq& a, const RTC::TimedWStringSeq& b);
 bool sameSample(const VEQ::TimedPose2D& a, const VEQ::TimedPose2D& b);
 bool sameSample(const VEQ::TimedPose2DSeq& a, const VEQ::TimedPose2DSeq& b);
 bool sameSample(const VEQ::TimedPoseVel2DSeq& a, const VEQ::TimedPoseVel2DSeq& b);
