@@ -18,9 +18,11 @@ RTObject_impl* Create(Manager* manager) {
   return new T_New(manager);
 }
 
+// Through T_Delete, which is complete where a module instantiates this:
+// RTObject_impl is not complete here.
 template <class T_Delete>
 void Delete(RTObject_impl* rtc) {
-  delete rtc;
+  delete static_cast<T_Delete*>(rtc);
 }
 
 class FactoryBase {
