@@ -6,6 +6,11 @@
 
 namespace RTC {
 
+// PRECONDITION_NOT_MET is also an RTC::ReturnCode_t; the API names both.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wshadow"
+#endif
 struct DataPortStatus {
   enum Enum {
     PORT_OK,
@@ -25,6 +30,9 @@ struct DataPortStatus {
   };
   static const char* toString(Enum status);
 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 typedef std::vector<DataPortStatus::Enum> DataPortStatusList;
 
