@@ -117,7 +117,11 @@ int main(int argc, char** argv) {
       running = false;
     });
     while (running) {
-      bool any = pose.pump() | goal.pump() | path.pump() | doubles.pump();
+      // Every echo pumps, whichever had a sample.
+      bool any = pose.pump();
+      any = goal.pump() || any;
+      any = path.pump() || any;
+      any = doubles.pump() || any;
       while (!text.in.isEmpty() && text.in.read()) {
         any = true;
         if (std::strcmp(text.value.data.in(), "call") == 0) {
