@@ -121,19 +121,30 @@ bool timeOnce(const std::function<bool()>& once, std::vector<double>& micros) {
   return ok;
 }
 
-// Times each call of once() and reports median, p90 and faults per call.
-void timeEach(benchmark::State& state, const std::function<bool()>& once) {
+void echoFailed(benchmark::State& state) {
+  state.SkipWithError("the echo did not return the sample");
+}
+
+// Untimed calls first, so that connections and storage exist; false (and the
+// benchmark skipped) when one of them fails.
+bool warmedUp(benchmark::State& state, const std::function<bool()>& once) {
   for (int i = 0; i < kWarmUp; ++i) {
     if (!once()) {
-      state.SkipWithError("the echo did not return the sample");
-      return;
+      echoFailed(state);
+      return false;
     }
   }
+  return true;
+}
+
+// Times each call of once() and reports median, p90 and faults per call.
+void timeEach(benchmark::State& state, const std::function<bool()>& once) {
+  if (!warmedUp(state, once)) return;
   std::vector<double> micros;
   const long faultsBefore = minorFaults();
   for (auto _ : state) {
     if (!timeOnce(once, micros)) {
-      state.SkipWithError("the echo did not return the sample");
+      echoFailed(state);
       return;
     }
   }
@@ -242,12 +253,7 @@ void paired(benchmark::State& state) {
   CORBA::ULong number = 0;
   const std::function<bool()> layerOnce = [&] { return echoedThrough(link, number); };
   const std::function<bool()> rawOnce = [&] { return echoedRaw<S>(server.echo.in(), link.sent); };
-  for (int i = 0; i < kWarmUp; ++i) {
-    if (!layerOnce() || !rawOnce()) {
-      state.SkipWithError("the echo did not return the sample");
-      return;
-    }
-  }
+  if (!warmedUp(state, [&] { return layerOnce() && rawOnce(); })) return;
   std::vector<double> layer;
   std::vector<double> raw;
   bool layerFirst = true;
@@ -255,7 +261,7 @@ void paired(benchmark::State& state) {
     const bool ok = layerFirst ? timeOnce(layerOnce, layer) && timeOnce(rawOnce, raw)
                                : timeOnce(rawOnce, raw) && timeOnce(layerOnce, layer);
     if (!ok) {
-      state.SkipWithError("the echo did not return the sample");
+      echoFailed(state);
       return;
     }
     layerFirst = !layerFirst;
