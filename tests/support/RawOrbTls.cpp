@@ -13,6 +13,7 @@ std::vector<std::string> tlsArguments(const TlsFiles& files) {
 }
 
 std::string prepareOrbTransport(int argc, char** argv) {
+  RTC::core::keepOpenSslUntilExit();
   for (int i = 1; i + 3 < argc; ++i) {
     if (std::strcmp(argv[i], "--tls") != 0) continue;
     coil::Properties config;

@@ -18,6 +18,7 @@ namespace core {
 
 Orb startOrb(const std::string& program, const coil::Properties& config) {
   Logger rtclog("manager");
+  keepOpenSslUntilExit();
   const std::string bufferText = config.getProperty(kGiopBufferSizeKey, kDefaultGiopBufferSize);
   const std::optional<std::uint32_t> bufferSize = parseGiopBufferSize(bufferText);
   if (!bufferSize) failStartup(program, badGiopBufferSizeText(bufferText));
@@ -47,6 +48,7 @@ Orb startOrb(const std::string& program, const coil::Properties& config) {
   Orb result;
   try {
     result.orb = CORBA::ORB_init(argc, argv.data());
+    if (tls.enabled) releaseOpenSslStateOfOrbThreads();
     CORBA::Object_var object = result.orb->resolve_initial_references("RootPOA");
     result.poa = PortableServer::POA::_narrow(object);
     result.poaManager = result.poa->the_POAManager();

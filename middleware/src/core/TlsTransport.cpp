@@ -5,6 +5,7 @@
 #include <omniORB4/CORBA.h>
 #include <omniORB4/omniInterceptors.h>
 #include <omniORB4/sslContext.h>
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -169,6 +170,13 @@ CORBA::Boolean refusePlainCalls(omni::omniInterceptors::clientOpenConnection_T::
   return true;
 }
 
+// The thread's OpenSSL state goes before the ORB counts the thread as
+// finished, so that no thread is still freeing it while the process ends.
+void releaseOpenSslState(omni::omniInterceptors::createThread_T::info_T& thread) {
+  thread.run();
+  OPENSSL_thread_stop();
+}
+
 void dropUnusedTlsWarning(const char* message) {
   if (std::strstr(message, "SSL CA certificate location is not set") != nullptr) return;
   std::fputs(message, stderr);
@@ -179,6 +187,10 @@ void dropUnusedTlsWarning(const char* message) {
 void quietenUnusedTls(const std::string& corbaArgs) {
   if (corbaArgs.find("-ORBtraceFile") != std::string::npos) return;
   omniORB::setLogFunction(dropUnusedTlsWarning);
+}
+
+void keepOpenSslUntilExit() {
+  OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
 }
 
 void prepareTls(const TlsSettings& settings) {
@@ -193,6 +205,10 @@ void prepareTls(const TlsSettings& settings) {
   sslContext::verify_callback = verifyCertificate;
   sslContext::info_callback = watchHandshake;
   sslContext::full_peerdetails = false;
+}
+
+void releaseOpenSslStateOfOrbThreads() {
+  omniORB::getInterceptors()->createThread.add(releaseOpenSslState);
 }
 
 void installTlsChecks(const std::string& nameServers) {

@@ -12,6 +12,11 @@
 namespace RTC {
 namespace core {
 
+// Before the first use of OpenSSL: no clean-up of OpenSSL at exit. The
+// ORB's threads are detached, and OpenSSL must not be torn down under one
+// that is still ending.
+void keepOpenSslUntilExit();
+
 // Before ORB_init: once per process.
 void prepareTls(const TlsSettings& settings);
 
@@ -19,6 +24,11 @@ void prepareTls(const TlsSettings& settings);
 // warn on every start that it has no CA. omniORB's other log lines still go
 // to standard error; nothing is changed when corba.args names a trace file.
 void quietenUnusedTls(const std::string& corbaArgs);
+
+// After ORB_init, before the ORB starts its first thread (RootPOA): each
+// of the ORB's threads frees its OpenSSL state before the ORB counts it as
+// finished, that is before ORB::destroy() returns.
+void releaseOpenSslStateOfOrbThreads();
 
 // After ORB_init: the connection checks. nameServers is corba.nameservers,
 // the only addresses still called in plain TCP.
